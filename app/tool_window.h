@@ -1,0 +1,47 @@
+#pragma once
+
+#include <QtCore/QRect>
+#include <QtCore/QSize>
+#include <QtWidgets/QWidget>
+
+class QFont;
+class QStyle;
+
+namespace app {
+
+// Layouts are drawn in twips: 15 to a device-independent pixel at 96 dpi.
+[[nodiscard]] constexpr int fromTwips(int twips) noexcept
+{
+    return (twips * 2 + 15) / 30;
+}
+
+[[nodiscard]] constexpr QRect twipsRect(int left, int top, int width, int height) noexcept
+{
+    return {fromTwips(left), fromTwips(top), fromTwips(width), fromTwips(height)};
+}
+
+// The style both windows share: a fixed-size tool window with a close box only,
+// no taskbar button, centred on the screen each time it is shown, and taking
+// part in the rule that the program ends when its last window closes.
+class ToolWindow : public QWidget
+{
+    Q_OBJECT
+
+public:
+    ToolWindow(const QString &name, const QString &caption, QSize clientSize);
+
+protected:
+    void showEvent(QShowEvent *event) override;
+};
+
+// Prepares the toolkit once, before the first window: the application title
+// and the font the layouts were drawn for.
+void prepareToolkit();
+
+// The 8-point sans with Arial's metrics that the layouts were drawn for.
+[[nodiscard]] QFont layoutFont();
+
+// Draws a frame with its caption set into the border line, whatever the style.
+[[nodiscard]] QStyle *frameStyle();
+
+} // namespace app
