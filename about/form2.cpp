@@ -24,7 +24,7 @@ Form2::Form2()
                         app::twipsRect(480, 480, 2415, 255));
     m_label3 = addLabel(*this, u"Label3"_s, u"Вопросы, пожелания пишите, буду рад"_s,
                         app::twipsRect(240, 720, 3015, 255));
-    m_label4 = addLabel(*this, u"Label4"_s, u"zelborin@example.org"_s,
+    m_label4 = addLabel(*this, u"Label4"_s, u"mail@example.org"_s,
                         app::twipsRect(1080, 960, 1455, 255));
     m_label5 = addLabel(*this, u"Label5"_s, u"Программа бесплатная."_s,
                         app::twipsRect(840, 1200, 1935, 255));

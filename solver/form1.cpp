@@ -58,6 +58,11 @@ Form1::Form1()
     m_label1 = make<QLabel>(*m_frame1, u"Label1"_s, app::twipsRect(240, 240, 1095, 255),
                             u"АХ2+ВХ+С=0"_s);
 
+    // Each letter names its field, for assistive technology too.
+    m_label2->setBuddy(m_text1);
+    m_label4->setBuddy(m_text2);
+    m_label3->setBuddy(m_text3);
+
     stackTopDown({m_text3, m_text2, m_frame1});
     stackTopDown({m_command3, m_command2, m_command1, m_frame2, m_text1, m_label4, m_label3,
                   m_label2, m_label1});

@@ -1,0 +1,294 @@
+#include "app/tool_window.h"
+#include "app/windowing.h"
+#include "scripted_toolkit.h"
+#include "solver/form1.h"
+
+#include <QtCore/QLocale>
+#include <QtTest/QTest>
+#include <QtWidgets/QApplication>
+
+using namespace Qt::Literals::StringLiterals;
+
+namespace {
+
+Form1 &form()
+{
+    return app::windowInstance<Form1>();
+}
+
+// Expected texts are written with a comma; the program writes the user's separator.
+QString localised(QString text)
+{
+    return text.replace(u',', QLocale::system().decimalPoint());
+}
+
+void enter(const QString &a, const QString &b, const QString &c)
+{
+    form().Text1().setText(a);
+    form().Text2().setText(b);
+    form().Text3().setText(c);
+}
+
+QStringList shown()
+{
+    return {form().Text1().text(), form().Text2().text(), form().Text3().text(),
+            form().Label5().text(), form().Label6().text()};
+}
+
+app::Member memberNamed(const QString &name)
+{
+    if (name == u"TextGet"_s)
+        return app::Member::TextGet;
+    if (name == u"TextSet"_s)
+        return app::Member::TextSet;
+    if (name == u"CaptionSet"_s)
+        return app::Member::CaptionSet;
+    return app::Member::Show;
+}
+
+const QString bigB = u"1"_s + QString(155, u'0');
+
+} // namespace
+
+class CommandsTest : public QObject
+{
+    Q_OBJECT
+
+private Q_SLOTS:
+    void initTestCase()
+    {
+        app::prepareToolkit();
+        QVERIFY(!app::isFailure(app::show(form())));
+        QVERIFY(QTest::qWaitForWindowActive(&form()));
+    }
+
+    void init()
+    {
+        enter({}, {}, {});
+        form().Label5().clear();
+        form().Label6().clear();
+    }
+
+    void calculate_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+
+        QTest::newRow("1 -3 2 → 2, 1") << u"1"_s << u"-3"_s << u"2"_s << u"X1 = 2"_s << u"X2 = 1"_s;
+        QTest::newRow("2 -6 4 → 2, 1") << u"2"_s << u"-6"_s << u"4"_s << u"X1 = 2"_s << u"X2 = 1"_s;
+        QTest::newRow("3 -10 3 → 3, 0,33")
+            << u"3"_s << u"-10"_s << u"3"_s << u"X1 = 3"_s << u"X2 = 0,33"_s;
+        QTest::newRow("-1 3 -2 → smaller root first")
+            << u"-1"_s << u"3"_s << u"-2"_s << u"X1 = 1"_s << u"X2 = 2"_s;
+        QTest::newRow("1 2 1 → double root") << u"1"_s << u"2"_s << u"1"_s << u"X1 = -1"_s
+                                              << u"X2 = -1"_s;
+        QTest::newRow("4 4 1 → -0,5 twice")
+            << u"4"_s << u"4"_s << u"1"_s << u"X1 = -0,5"_s << u"X2 = -0,5"_s;
+        QTest::newRow("1 0 1 → no roots")
+            << u"1"_s << u"0"_s << u"1"_s << u"Дискриминант <0"_s << u"Корней нет!"_s;
+        QTest::newRow("1 0 -2 → ±1,41")
+            << u"1"_s << u"0"_s << u"-2"_s << u"X1 = 1,41"_s << u"X2 = -1,41"_s;
+        QTest::newRow("1 empty -4 → ±2") << u"1"_s << QString() << u"-4"_s << u"X1 = 2"_s
+                                          << u"X2 = -2"_s;
+        QTest::newRow("1 1 letters → 0, -1")
+            << u"1"_s << u"1"_s << u"абв"_s << u"X1 = 0"_s << u"X2 = -1"_s;
+        QTest::newRow("decimals either way") << u"1"_s << u"1,4"_s << u"0.49"_s << u"X1 = -0,7"_s
+                                             << u"X2 = -0,7"_s;
+        QTest::newRow("A empty, B 2, C -4 → X = 2")
+            << QString() << u"2"_s << u"-4"_s << u"А = 0"_s << u"X = 2"_s;
+        QTest::newRow("A 0, B 0, C 5") << u"0"_s << u"0"_s << u"5"_s << u"А = 0"_s
+                                       << u"Корней нет!"_s;
+        QTest::newRow("all empty") << QString() << QString() << QString() << u"А = 0"_s
+                                   << u"X - любое"_s;
+    }
+
+    void calculate()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, c);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        ScriptedToolkit toolkit;
+        enter(a, b, c);
+        QTest::mouseClick(&form().Command1(), Qt::LeftButton);
+        QCOMPARE(shown(), (QStringList{a, b, c, localised(first), localised(second)}));
+        QVERIFY(toolkit.reports().isEmpty());
+        QCOMPARE(toolkit.calls(),
+                 (QStringList{u"TextGet Text1"_s, u"TextGet Text2"_s, u"TextGet Text3"_s,
+                              u"CaptionSet Label5"_s, u"CaptionSet Label6"_s}));
+    }
+
+    void calculateReplacesBothLines()
+    {
+        ScriptedToolkit toolkit;
+        enter(u"1"_s, u"0"_s, u"1"_s);
+        form().CalculateRoots();
+        enter(u"1"_s, u"-3"_s, u"2"_s);
+        form().CalculateRoots();
+        QCOMPARE(form().Label5().text(), u"X1 = 2"_s);
+        QCOMPARE(form().Label6().text(), u"X2 = 1"_s);
+        enter(u"1"_s, u"0"_s, u"1"_s);
+        form().CalculateRoots();
+        QCOMPARE(form().Label5().text(), u"Дискриминант <0"_s);
+        QCOMPARE(form().Label6().text(), u"Корней нет!"_s);
+    }
+
+    void calculateStepFails_data()
+    {
+        QTest::addColumn<QString>("call");
+        QTest::addColumn<QString>("first");
+        QTest::addColumn<QString>("second");
+        // The lines held "old" before the press; the roots of 1 -3 2 are 2 and 1.
+        QTest::newRow("reading A") << u"TextGet Text1"_s << u"old 5"_s << u"old 6"_s;
+        QTest::newRow("reading B") << u"TextGet Text2"_s << u"old 5"_s << u"old 6"_s;
+        QTest::newRow("reading C") << u"TextGet Text3"_s << u"old 5"_s << u"old 6"_s;
+        QTest::newRow("writing X1") << u"CaptionSet Label5"_s << u"old 5"_s << u"old 6"_s;
+        QTest::newRow("writing X2") << u"CaptionSet Label6"_s << u"X1 = 2"_s << u"old 6"_s;
+    }
+
+    void calculateStepFails()
+    {
+        QFETCH(QString, call);
+        QFETCH(QString, first);
+        QFETCH(QString, second);
+        form().Label5().setText(u"old 5"_s);
+        form().Label6().setText(u"old 6"_s);
+        enter(u"1"_s, u"-3"_s, u"2"_s);
+        const QStringList steps{u"TextGet Text1"_s, u"TextGet Text2"_s, u"TextGet Text3"_s,
+                                u"CaptionSet Label5"_s, u"CaptionSet Label6"_s};
+        {
+            ScriptedToolkit toolkit;
+            const QStringList parts = call.split(u' ');
+            toolkit.answer(parts[1], memberNamed(parts[0]), -2147467259);
+            QTest::mouseClick(&form().Command1(), Qt::LeftButton);
+
+            QCOMPARE(toolkit.calls(), steps.mid(0, steps.indexOf(call) + 1));
+            QCOMPARE(toolkit.reports().size(), 1);
+            const app::RuntimeError &report = toolkit.reports().front();
+            QCOMPARE(report.number(), app::errors::CallFailed);
+            const QString description = QString::fromStdString(report.description());
+            QVERIFY2(description.contains(parts[1]), qPrintable(description));
+            QVERIFY2(description.contains(u"-2147467259"_s), qPrintable(description));
+        }
+        QCOMPARE(shown(), (QStringList{u"1"_s, u"-3"_s, u"2"_s, first, second}));
+
+        // The program goes on: the next press works.
+        ScriptedToolkit toolkit;
+        QTest::mouseClick(&form().Command1(), Qt::LeftButton);
+        QCOMPARE(form().Label6().text(), u"X2 = 1"_s);
+        QVERIFY(toolkit.reports().isEmpty());
+    }
+
+    void positiveStatusIsSuccess()
+    {
+        ScriptedToolkit toolkit;
+        for (const char *name : {"Text1", "Text2", "Text3"})
+            toolkit.answer(QString::fromLatin1(name), app::Member::TextGet, 1);
+        toolkit.answer(u"Label5"_s, app::Member::CaptionSet, 0x7fffffff);
+        toolkit.answer(u"Label6"_s, app::Member::CaptionSet, 3);
+        enter(u"1"_s, u"-3"_s, u"2"_s);
+        form().CalculateRoots();
+        QVERIFY(toolkit.reports().isEmpty());
+        QCOMPARE(form().Label5().text(), u"X1 = 2"_s);
+        QCOMPARE(form().Label6().text(), u"X2 = 1"_s);
+    }
+
+    void overflowKeepsTheLines_data()
+    {
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("c");
+        QTest::newRow("B of 156 digits") << u"1"_s << bigB << u"1"_s;
+        QTest::newRow("A of 400 digits") << u"1"_s + QString(399, u'0') << u"1"_s << u"1"_s;
+        QTest::newRow("4·A·C too large") << u"1e200"_s << u"1"_s << u"-1e200"_s;
+    }
+
+    void overflowKeepsTheLines()
+    {
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, c);
+        ScriptedToolkit toolkit;
+        form().Label5().setText(u"X1 = 2"_s);
+        form().Label6().setText(u"X2 = 1"_s);
+        enter(a, b, c);
+        QTest::mouseClick(&form().Command1(), Qt::LeftButton);
+        QCOMPARE(toolkit.reports().size(), 1);
+        QCOMPARE(toolkit.reports().front().number(), app::errors::Overflow);
+        QCOMPARE(shown(), (QStringList{a, b, c, u"X1 = 2"_s, u"X2 = 1"_s}));
+        QVERIFY(!toolkit.calls().contains(u"CaptionSet Label5"_s));
+    }
+
+    void clear()
+    {
+        ScriptedToolkit toolkit;
+        enter(u"1"_s, u"-3"_s, u"2"_s);
+        form().CalculateRoots();
+        QTest::mouseClick(&form().Command3(), Qt::LeftButton);
+        QCOMPARE(shown(), QStringList(5));
+        QVERIFY(toolkit.reports().isEmpty());
+
+        // Already empty: all five writes are made again, and nothing changes.
+        QTest::mouseClick(&form().Command3(), Qt::LeftButton);
+        QCOMPARE(shown(), QStringList(5));
+        const QStringList writes{u"TextSet Text1"_s, u"TextSet Text2"_s, u"TextSet Text3"_s,
+                                 u"CaptionSet Label5"_s, u"CaptionSet Label6"_s};
+        QCOMPARE(toolkit.calls().mid(toolkit.calls().size() - 10), writes + writes);
+
+        // The next calculation finds the fields empty.
+        form().CalculateRoots();
+        QCOMPARE(form().Label5().text(), u"А = 0"_s);
+    }
+
+    void clearKeepsTheFocus()
+    {
+        // Pressed from the keyboard, the button keeps the focus; no field takes it.
+        form().Command3().setFocus();
+        QTest::keyClick(&form().Command3(), Qt::Key_Space);
+        QCOMPARE(QApplication::focusWidget(), &form().Command3());
+
+        form().Text2().setFocus();
+        QTest::keyClicks(&form().Text2(), u"7"_s);
+        form().ClearFields();
+        QCOMPARE(QApplication::focusWidget(), &form().Text2());
+    }
+
+    void clearStepFails_data()
+    {
+        QTest::addColumn<int>("failing");
+        QTest::newRow("Text1") << 0;
+        QTest::newRow("Text2") << 1;
+        QTest::newRow("Text3") << 2;
+        QTest::newRow("Label5") << 3;
+        QTest::newRow("Label6") << 4;
+    }
+
+    void clearStepFails()
+    {
+        QFETCH(int, failing);
+        const QStringList names{u"Text1"_s, u"Text2"_s, u"Text3"_s, u"Label5"_s, u"Label6"_s};
+        const QStringList before{u"1"_s, u"2"_s, u"3"_s, u"line 5"_s, u"line 6"_s};
+        enter(before[0], before[1], before[2]);
+        form().Label5().setText(before[3]);
+        form().Label6().setText(before[4]);
+
+        ScriptedToolkit toolkit;
+        toolkit.answer(names[failing], failing < 3 ? app::Member::TextSet : app::Member::CaptionSet,
+                       -1);
+        QTest::mouseClick(&form().Command3(), Qt::LeftButton);
+
+        QCOMPARE(toolkit.reports().size(), 1);
+        QCOMPARE(toolkit.calls().size(), failing + 1);
+        QStringList expected = before;
+        for (int step = 0; step < failing; ++step)
+            expected[step].clear();
+        QCOMPARE(shown(), expected);
+    }
+};
+
+QTEST_MAIN(CommandsTest)
+#include "tst_commands.moc"
