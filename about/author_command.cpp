@@ -7,7 +7,7 @@ namespace about {
 
 void ShowAuthor()
 {
-    Form2 &form = app::windowInstance<Form2>();
+    auto &form = app::windowInstance<Form2>();
     app::resultCheck(app::show(form), form, app::Interface::Window, app::Member::Show);
 }
 

@@ -6,6 +6,7 @@
 #include <QtCore/QString>
 #include <QtWidgets/QApplication>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -52,12 +53,12 @@ void startupHandler(QtMsgType type, const QMessageLogContext &context, const QSt
 int runProgram(const std::function<bool()> &showStartWindow)
 {
     // The real command line is not the program's to read, nor Qt's.
-    static char programName[] = "trovalin";
-    static char *arguments[] = {programName, nullptr};
+    static std::array<char, 9> programName{"trovalin"};
+    static std::array<char *, 2> arguments{programName.data(), nullptr};
     int argumentCount = 1;
 
     previousHandler = qInstallMessageHandler(startupHandler);
-    QApplication application(argumentCount, arguments);
+    QApplication application(argumentCount, arguments.data());
     qInstallMessageHandler(previousHandler);
     for (const StartupMessage &message : std::as_const(heldBack)) {
         const QMessageLogContext context(nullptr, 0, nullptr, message.category);

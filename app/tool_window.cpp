@@ -99,7 +99,7 @@ QFont layoutFont()
     for (const QString &family :
          {u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, u"Helvetica"_s, u"Nimbus Sans"_s}) {
         if (installed.contains(family))
-            return QFont(family, 8);
+            return {family, 8};
     }
     QFont fallback = QApplication::font();
     fallback.setPointSize(8);
