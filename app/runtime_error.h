@@ -14,8 +14,7 @@ class RuntimeError : public std::exception
 public:
     RuntimeError(int number, std::string description)
         : m_number(number), m_description(std::move(description))
-    {
-    }
+    {}
 
     [[nodiscard]] int number() const noexcept { return m_number; }
     [[nodiscard]] const std::string &description() const noexcept { return m_description; }

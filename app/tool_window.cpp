@@ -24,8 +24,8 @@ namespace {
 #if QT_CONFIG(xcb)
 xcb_atom_t internAtom(xcb_connection_t *connection, const char *name)
 {
-    const auto cookie =
-        xcb_intern_atom(connection, 0, static_cast<std::uint16_t>(std::strlen(name)), name);
+    const auto cookie = xcb_intern_atom(connection, 0,
+                                        static_cast<std::uint16_t>(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
     const xcb_atom_t atom = reply != nullptr ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
     std::free(reply);

@@ -105,8 +105,9 @@ void runCommand(const std::function<void()> &command);
 template <typename Window>
 void bindClick(QPushButton &button, Window &window, void (Window::*handler)())
 {
-    QObject::connect(&button, &QPushButton::clicked, &window,
-                     [&window, handler] { runCommand([&window, handler] { (window.*handler)(); }); });
+    QObject::connect(&button, &QPushButton::clicked, &window, [&window, handler] {
+        runCommand([&window, handler] { (window.*handler)(); });
+    });
 }
 
 } // namespace app

@@ -10,7 +10,8 @@ namespace {
 
 std::u16string_view utf16(const QString &text)
 {
-    return {reinterpret_cast<const char16_t *>(text.utf16()), static_cast<std::size_t>(text.size())};
+    return {reinterpret_cast<const char16_t *>(text.utf16()),
+            static_cast<std::size_t>(text.size())};
 }
 
 double readCoefficient(QLineEdit &(Form1::*field)() const)

@@ -35,12 +35,12 @@ void stackTopDown(std::initializer_list<QWidget *> children)
 
 } // namespace
 
-Form1::Form1()
-    : ToolWindow(u"Form1"_s, u"Тровалин"_s, {app::fromTwips(3555), app::fromTwips(2340)})
+Form1::Form1() : ToolWindow(u"Form1"_s, u"Тровалин"_s, {app::fromTwips(3555), app::fromTwips(2340)})
 {
     m_text3 = make<QLineEdit>(*this, u"Text3"_s, app::twipsRect(360, 1440, 495, 285));
     m_text2 = make<QLineEdit>(*this, u"Text2"_s, app::twipsRect(360, 1080, 495, 285));
-    m_frame1 = makeFrame(*this, u"Frame1"_s, u"Тровалин 1.0"_s, app::twipsRect(120, 120, 3255, 2055));
+    m_frame1 = makeFrame(*this, u"Frame1"_s, u"Тровалин 1.0"_s,
+                         app::twipsRect(120, 120, 3255, 2055));
     m_command3 = make<QPushButton>(*m_frame1, u"Command3"_s, app::twipsRect(1320, 1680, 855, 255),
                                    u"Очистить"_s);
     m_command2 = make<QPushButton>(*m_frame1, u"Command2"_s, app::twipsRect(240, 1680, 735, 255),

@@ -39,8 +39,7 @@ BENCHMARK_CAPTURE(longRead, digits_overflow, std::u16string(100'000, u'7'))
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(longRead, fraction_digits, u"0," + std::u16string(99'998, u'3'))
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(longRead, letters, std::u16string(100'000, u'a'))
-    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(longRead, letters, std::u16string(100'000, u'a'))->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(longRead, blanks_then_digit, std::u16string(99'999, u' ') + u"8")
     ->Unit(benchmark::kMicrosecond);
 

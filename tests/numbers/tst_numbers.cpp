@@ -36,7 +36,7 @@ QString exactly(double value)
 }
 
 // Runs `step` and tells whether it stopped with the overflow error (any other error fails).
-template<typename Step>
+template <typename Step>
 bool overflows(Step step)
 {
     try {
@@ -53,8 +53,7 @@ class ProcessLocale
 public:
     explicit ProcessLocale(const char *name)
         : m_saved(std::setlocale(LC_ALL, nullptr)), m_set(std::setlocale(LC_ALL, name) != nullptr)
-    {
-    }
+    {}
     ~ProcessLocale() { std::setlocale(LC_ALL, m_saved.c_str()); }
     ProcessLocale(const ProcessLocale &) = delete;
     ProcessLocale &operator=(const ProcessLocale &) = delete;
@@ -156,8 +155,7 @@ void NumbersTest::readNumber_data()
         << u"9007199254740993,"_s + QString(50, u'0') + u"1"_s << 9007199254740994.0;
     QTest::newRow("156 digits -> 1e155") << u"1"_s + QString(155, u'0') << 1e155;
     QTest::newRow("largest double") << u"1.7976931348623157e308"_s << Max;
-    QTest::newRow("just below the rounding edge -> largest")
-        << u"1.7976931348623158e308"_s << Max;
+    QTest::newRow("just below the rounding edge -> largest") << u"1.7976931348623158e308"_s << Max;
     QTest::newRow("smallest subnormal") << u"4.9e-324"_s << Smallest;
     QTest::newRow("above half the smallest -> smallest") << u"2.5e-324"_s << Smallest;
     QTest::newRow("below half the smallest -> 0") << u"2e-324"_s << 0.0;
@@ -167,8 +165,7 @@ void NumbersTest::readNumber_data()
     QTest::newRow("0 with 20-digit exponent -> 0") << u"0e99999999999999999999"_s << 0.0;
     QTest::newRow("399 zeros after the point, e400 -> 1")
         << u"0."_s + QString(399, u'0') + u"1e400"_s << 1.0;
-    QTest::newRow("1 and 400 zeros, e-400 -> 1") << u"1"_s + QString(400, u'0') + u"e-400"_s
-                                                 << 1.0;
+    QTest::newRow("1 and 400 zeros, e-400 -> 1") << u"1"_s + QString(400, u'0') + u"e-400"_s << 1.0;
     QTest::newRow("100,000 threes after the point -> 1/3")
         << u"0."_s + QString(100'000, u'3') << 1.0 / 3.0;
     QTest::newRow("100,000 letters -> 0") << QString(100'000, u'a') << 0.0;
@@ -357,8 +354,7 @@ void NumbersTest::resultLines_data()
     add("2 -6 4 -> 2, 1", u"2"_s, u"-6"_s, u"4"_s, u"X1 = 2"_s, u"X2 = 1"_s);
     add("3 -10 3 -> 3, 0,33", u"3"_s, u"-10"_s, u"3"_s, u"X1 = 3"_s, u"X2 = 0,33"_s);
     add("-1 3 -2 -> 1, 2", u"-1"_s, u"3"_s, u"-2"_s, u"X1 = 1"_s, u"X2 = 2"_s);
-    add("-1 -3 -2 -> -2, -1 (not sorted)", u"-1"_s, u"-3"_s, u"-2"_s, u"X1 = -2"_s,
-        u"X2 = -1"_s);
+    add("-1 -3 -2 -> -2, -1 (not sorted)", u"-1"_s, u"-3"_s, u"-2"_s, u"X1 = -2"_s, u"X2 = -1"_s);
     add("1 2 1 -> -1, -1", u"1"_s, u"2"_s, u"1"_s, u"X1 = -1"_s, u"X2 = -1"_s);
     add("4 4 1 -> -0,5, -0,5", u"4"_s, u"4"_s, u"1"_s, u"X1 = -0,5"_s, u"X2 = -0,5"_s);
     add("1 0 0 -> 0, 0", u"1"_s, u"0"_s, u"0"_s, u"X1 = 0"_s, u"X2 = 0"_s);
@@ -368,16 +364,14 @@ void NumbersTest::resultLines_data()
     add("1 0 -4 -> 2, -2", u"1"_s, u"0"_s, u"-4"_s, u"X1 = 2"_s, u"X2 = -2"_s);
     add("1 1 0 -> 0, -1", u"1"_s, u"1"_s, u"0"_s, u"X1 = 0"_s, u"X2 = -1"_s);
     add("1 -1e20 1 -> 1E+20, 0", u"1"_s, u"-1e20"_s, u"1"_s, u"X1 = 1E+20"_s, u"X2 = 0"_s);
-    add("coefficients with decimals", u"0,5"_s, u"-1.25"_s, u"0,5"_s, u"X1 = 2"_s,
-        u"X2 = 0,5"_s);
+    add("coefficients with decimals", u"0,5"_s, u"-1.25"_s, u"0,5"_s, u"X1 = 2"_s, u"X2 = 0,5"_s);
     // Cancellation in (-B + sqrt D) would give 0 for X1.
     add("1 1e15 1e13 -> -0,01, -1E+15", u"1"_s, u"1e15"_s, u"1e13"_s, u"X1 = -0,01"_s,
         u"X2 = -1E+15"_s);
     // (x + 0.7)²: B² and 4AC round apart, the double root must survive.
-    add("1 1,4 0,49 -> -0,7 twice", u"1"_s, u"1,4"_s, u"0,49"_s, u"X1 = -0,7"_s,
-        u"X2 = -0,7"_s);
-    add("1 2 0,9999 -> -0,99, -1,01 (small D is no double root)", u"1"_s, u"2"_s,
-        u"0,9999"_s, u"X1 = -0,99"_s, u"X2 = -1,01"_s);
+    add("1 1,4 0,49 -> -0,7 twice", u"1"_s, u"1,4"_s, u"0,49"_s, u"X1 = -0,7"_s, u"X2 = -0,7"_s);
+    add("1 2 0,9999 -> -0,99, -1,01 (small D is no double root)", u"1"_s, u"2"_s, u"0,9999"_s,
+        u"X1 = -0,99"_s, u"X2 = -1,01"_s);
     add("A 0, B 2, C -4 -> X = 2", u"0"_s, u"2"_s, u"-4"_s, aIsZero, u"X = 2"_s);
     add("A empty, B 2, C 3 -> X = -1,5", QString(), u"2"_s, u"3"_s, aIsZero, u"X = -1,5"_s);
     add("A abc, B 3, C 1 -> X = -0,33", u"abc"_s, u"3"_s, u"1"_s, aIsZero, u"X = -0,33"_s);
@@ -396,9 +390,9 @@ void NumbersTest::resultLines()
     QFETCH(QString, first);
     QFETCH(QString, second);
 
-    const solver::ResultLines lines =
-        solver::resultLines(solver::readNumber(u16(a)), solver::readNumber(u16(b)),
-                            solver::readNumber(u16(c)), separator.unicode());
+    const solver::ResultLines lines = solver::resultLines(
+        solver::readNumber(u16(a)), solver::readNumber(u16(b)), solver::readNumber(u16(c)),
+        separator.unicode());
     QCOMPARE(qs(lines.first), first);
     QCOMPARE(qs(lines.second), second);
 }
@@ -417,8 +411,7 @@ void NumbersTest::resultLinesOverflow_data()
     QTest::newRow("B² - 4AC (A -1e307, B 1.3e154, C 4.3)") << -1e307 << 1.3e154 << 4.3;
     QTest::newRow("root q/A (A 1e-300, B 1e10, C 1)") << 1e-300 << 1e10 << 1.0;
     // 2^-1070, 2^-34, 2^1000: B² = 4AC exactly, and -B/2A = -2^1035.
-    QTest::newRow("double root -B/2A") << 8e-323 << 5.820766091346741e-11
-                                       << 1.0715086071862673e301;
+    QTest::newRow("double root -B/2A") << 8e-323 << 5.820766091346741e-11 << 1.0715086071862673e301;
     QTest::newRow("A 0: -C/B (B 1e-300, C 1e300)") << 0.0 << 1e-300 << 1e300;
 }
 
@@ -433,8 +426,8 @@ void NumbersTest::resultLinesOverflow()
 
 void NumbersTest::noInfinityOrNanReachesALine()
 {
-    const double magnitudes[] = {0.0,  Smallest, 1e-300, 1e-160, 1e-10, 0.7,   1.0,
-                                 2.0,  1e10,     1.3e154, 1e155,  1e300, Max};
+    const double magnitudes[] = {0.0, Smallest, 1e-300,  1e-160, 1e-10, 0.7, 1.0,
+                                 2.0, 1e10,     1.3e154, 1e155,  1e300, Max};
     QList<double> values;
     for (const double magnitude : magnitudes) {
         values << magnitude;
@@ -456,8 +449,8 @@ void NumbersTest::noInfinityOrNanReachesALine()
                     continue;
                 }
                 for (const QString &line : {qs(lines.first), qs(lines.second)}) {
-                    const QByteArray where = QString(u"%1 %2 %3: %4"_s)
-                                                 .arg(a).arg(b).arg(c).arg(line).toUtf8();
+                    const QByteArray where =
+                        QString(u"%1 %2 %3: %4"_s).arg(a).arg(b).arg(c).arg(line).toUtf8();
                     QVERIFY2(!line.contains(u"inf"_s, Qt::CaseInsensitive), where.constData());
                     QVERIFY2(!line.contains(u"nan"_s, Qt::CaseInsensitive), where.constData());
                     QVERIFY2(!line.endsWith(u" -0"_s), where.constData());

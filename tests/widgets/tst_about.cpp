@@ -4,9 +4,9 @@
 #include "scripted_toolkit.h"
 #include "solver/form1.h"
 
+#include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QScreen>
-#include <QtCore/QTimer>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QStyle>
@@ -172,8 +172,9 @@ private Q_SLOTS:
             if (child->isWidgetType())
                 bottomUp.append(child->objectName());
         }
-        QCOMPARE(bottomUp, (QStringList{u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s,
-                                        u"Label5"_s, u"Label6"_s, u"Label7"_s, u"Label8"_s}));
+        QCOMPARE(bottomUp,
+                 (QStringList{u"Label1"_s, u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label5"_s,
+                              u"Label6"_s, u"Label7"_s, u"Label8"_s}));
     }
 
     void clicksAndKeysDoNothing()

@@ -83,26 +83,26 @@ private Q_SLOTS:
             << u"3"_s << u"-10"_s << u"3"_s << u"X1 = 3"_s << u"X2 = 0,33"_s;
         QTest::newRow("-1 3 -2 → smaller root first")
             << u"-1"_s << u"3"_s << u"-2"_s << u"X1 = 1"_s << u"X2 = 2"_s;
-        QTest::newRow("1 2 1 → double root") << u"1"_s << u"2"_s << u"1"_s << u"X1 = -1"_s
-                                              << u"X2 = -1"_s;
+        QTest::newRow("1 2 1 → double root")
+            << u"1"_s << u"2"_s << u"1"_s << u"X1 = -1"_s << u"X2 = -1"_s;
         QTest::newRow("4 4 1 → -0,5 twice")
             << u"4"_s << u"4"_s << u"1"_s << u"X1 = -0,5"_s << u"X2 = -0,5"_s;
         QTest::newRow("1 0 1 → no roots")
             << u"1"_s << u"0"_s << u"1"_s << u"Дискриминант <0"_s << u"Корней нет!"_s;
         QTest::newRow("1 0 -2 → ±1,41")
             << u"1"_s << u"0"_s << u"-2"_s << u"X1 = 1,41"_s << u"X2 = -1,41"_s;
-        QTest::newRow("1 empty -4 → ±2") << u"1"_s << QString() << u"-4"_s << u"X1 = 2"_s
-                                          << u"X2 = -2"_s;
+        QTest::newRow("1 empty -4 → ±2")
+            << u"1"_s << QString() << u"-4"_s << u"X1 = 2"_s << u"X2 = -2"_s;
         QTest::newRow("1 1 letters → 0, -1")
             << u"1"_s << u"1"_s << u"абв"_s << u"X1 = 0"_s << u"X2 = -1"_s;
-        QTest::newRow("decimals either way") << u"1"_s << u"1,4"_s << u"0.49"_s << u"X1 = -0,7"_s
-                                             << u"X2 = -0,7"_s;
+        QTest::newRow("decimals either way")
+            << u"1"_s << u"1,4"_s << u"0.49"_s << u"X1 = -0,7"_s << u"X2 = -0,7"_s;
         QTest::newRow("A empty, B 2, C -4 → X = 2")
             << QString() << u"2"_s << u"-4"_s << u"А = 0"_s << u"X = 2"_s;
-        QTest::newRow("A 0, B 0, C 5") << u"0"_s << u"0"_s << u"5"_s << u"А = 0"_s
-                                       << u"Корней нет!"_s;
-        QTest::newRow("all empty") << QString() << QString() << QString() << u"А = 0"_s
-                                   << u"X - любое"_s;
+        QTest::newRow("A 0, B 0, C 5")
+            << u"0"_s << u"0"_s << u"5"_s << u"А = 0"_s << u"Корней нет!"_s;
+        QTest::newRow("all empty")
+            << QString() << QString() << QString() << u"А = 0"_s << u"X - любое"_s;
     }
 
     void calculate()

@@ -122,17 +122,14 @@ private Q_SLOTS:
         QCOMPARE(QString::fromLatin1(widget->metaObject()->className()), kind);
         QCOMPARE(widget->parentWidget()->objectName(), container);
         QCOMPARE(caption(widget), text);
-        const QRect expected =
-            app::twipsRect(twips.left(), twips.top(), twips.width(), twips.height());
+        const QRect expected = app::twipsRect(twips.left(), twips.top(), twips.width(),
+                                              twips.height());
         QCOMPARE(widget->geometry(), expected);
         QVERIFY(widget->isVisible());
         QVERIFY(widget->isEnabled());
     }
 
-    void onlyTheseControls()
-    {
-        QCOMPARE(form().findChildren<QWidget *>().size(), 14);
-    }
+    void onlyTheseControls() { QCOMPARE(form().findChildren<QWidget *>().size(), 14); }
 
     void fieldsAreOrdinary()
     {
@@ -265,9 +262,9 @@ private Q_SLOTS:
         ScriptedToolkit toolkit;
         // Fail the first call, so that nothing of the command shows.
         const QStringList parts = firstCall.split(u' ');
-        const app::Member member = parts[0] == u"TextGet"_s   ? app::Member::TextGet
-                                   : parts[0] == u"TextSet"_s ? app::Member::TextSet
-                                                              : app::Member::Show;
+        const app::Member member = parts[0] == u"TextGet"_s ? app::Member::TextGet
+            : parts[0] == u"TextSet"_s                      ? app::Member::TextSet
+                                                            : app::Member::Show;
         toolkit.answer(parts[1], member, -1);
         auto *pushButton = qobject_cast<QPushButton *>(control(button));
         QTest::mouseClick(pushButton, Qt::LeftButton);
@@ -283,9 +280,9 @@ private Q_SLOTS:
     void clicksElsewhereRunNothing()
     {
         ScriptedToolkit toolkit;
-        for (QWidget *target : std::initializer_list<QWidget *>{
-                 &form().Label1(), &form().Label2(), &form().Label5(), &form().Frame1(),
-                 &form().Frame2(), &form()}) {
+        for (QWidget *target :
+             std::initializer_list<QWidget *>{&form().Label1(), &form().Label2(), &form().Label5(),
+                                              &form().Frame1(), &form().Frame2(), &form()}) {
             QTest::mouseClick(target, Qt::LeftButton, {}, QPoint(2, 2));
             QTest::mouseDClick(target, Qt::LeftButton, {}, QPoint(2, 2));
         }
@@ -336,7 +333,8 @@ private Q_SLOTS:
             room -= 4; // the button's bevel
         if (qobject_cast<const QGroupBox *>(widget) != nullptr)
             room -= 16; // the border line on either side of the title
-        QVERIFY2(needed <= room, qPrintable(u"%1 needs %2 px of %3"_s.arg(name).arg(needed).arg(room)));
+        QVERIFY2(needed <= room,
+                 qPrintable(u"%1 needs %2 px of %3"_s.arg(name).arg(needed).arg(room)));
         QVERIFY(metrics.height() <= widget->height());
     }
 
