@@ -1,5 +1,6 @@
 #include "app/startup.h"
 
+#include "app/runtime_error.h"
 #include "app/tool_window.h"
 
 #include <QtCore/QList>
@@ -67,8 +68,14 @@ int runProgram(const std::function<bool()> &showStartWindow)
     heldBack.clear();
 
     prepareToolkit();
-    if (!showStartWindow())
+    try {
+        if (!showStartWindow())
+            return EXIT_FAILURE;
+    } catch (const RuntimeError &error) {
+        // No window stands yet to show a report over.
+        std::fprintf(stderr, "trovalin: %s\n", error.what());
         return EXIT_FAILURE;
+    }
     return QApplication::exec();
 }
 
