@@ -22,7 +22,18 @@ QGroupBox *makeFrame(QWidget &container, const QString &name, const QString &cap
 {
     auto *frame = make<QGroupBox>(container, name, place, caption);
     frame->setStyle(app::frameStyle());
+    // Qt would name a frame inside a frame after the outer one's title.
+    frame->setAccessibleName(caption);
     return frame;
+}
+
+// Each letter names its field, for assistive technology too. Qt finds a buddy
+// only among the field's siblings, and two fields are not the letters' siblings,
+// so the name is also given outright.
+void nameByLetter(QLabel &letter, QLineEdit &field)
+{
+    letter.setBuddy(&field);
+    field.setAccessibleName(letter.text());
 }
 
 // Qt stacks later siblings on top; the layout lists each container's children
@@ -58,10 +69,9 @@ Form1::Form1() : ToolWindow(u"Form1"_s, u"Тровалин"_s, {app::fromTwips(3
     m_label1 = make<QLabel>(*m_frame1, u"Label1"_s, app::twipsRect(240, 240, 1095, 255),
                             u"АХ2+ВХ+С=0"_s);
 
-    // Each letter names its field, for assistive technology too.
-    m_label2->setBuddy(m_text1);
-    m_label4->setBuddy(m_text2);
-    m_label3->setBuddy(m_text3);
+    nameByLetter(*m_label2, *m_text1);
+    nameByLetter(*m_label4, *m_text2);
+    nameByLetter(*m_label3, *m_text3);
 
     stackTopDown({m_text3, m_text2, m_frame1});
     stackTopDown({m_command3, m_command2, m_command1, m_frame2, m_text1, m_label4, m_label3,

@@ -3,6 +3,7 @@
 #include "scripted_toolkit.h"
 #include "solver/form1.h"
 
+#include <QtGui/QAccessible>
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
 #include <QtGui/QScreen>
@@ -293,6 +294,27 @@ private Q_SLOTS:
     {
         for (const QWidget *widget : form().findChildren<QWidget *>())
             QVERIFY2(!caption(widget).contains(u'&'), qPrintable(widget->objectName()));
+    }
+
+    void accessibleNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("announced");
+        QTest::newRow("Text1") << u"Text1"_s << u"\u0410"_s;
+        QTest::newRow("Text2") << u"Text2"_s << u"\u0412"_s;
+        QTest::newRow("Text3") << u"Text3"_s << u"\u0421"_s;
+        QTest::newRow("Frame1") << u"Frame1"_s << u"Тровалин 1.0"_s;
+        QTest::newRow("Frame2") << u"Frame2"_s << u"Корни уравнения"_s;
+        QTest::newRow("Command1") << u"Command1"_s << u"Расчет"_s;
+    }
+
+    void accessibleNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, announced);
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control(name));
+        QVERIFY(accessible != nullptr);
+        QCOMPARE(accessible->text(QAccessible::Name), announced);
     }
 
     void layoutFontIsUsed()
