@@ -101,6 +101,25 @@ def geometry(window: int) -> tuple[int, int, int, int]:
     return values["x"], values["y"], values["w"], values["h"]
 
 
+def managed(window: int) -> bool:
+    """Whether the window manager still lists the window among its clients; it takes a
+    closed window off the list once it has finished with it."""
+    out = run("xprop", "-root", "_NET_CLIENT_LIST")
+    return window in (int(w, 16) for w in re.findall(r"0x[0-9a-f]+", out))
+
+
+def root_child(window: int) -> int:
+    """The window's top-level ancestor: the window manager's frame around it."""
+    while True:
+        out = run("xwininfo", "-tree", "-id", str(window))
+        parent = re.search(r"Parent window id: (0x[0-9a-f]+)(.*)", out)
+        if parent is None:
+            raise Failure(f"no parent for window {window}: {out}")
+        if "(the root window)" in parent.group(2):
+            return window
+        window = int(parent.group(1), 16)
+
+
 def frame_extents(window: int) -> tuple[int, int, int, int]:
     out = run("xprop", "-id", str(window), "_NET_FRAME_EXTENTS")
     found = re.search(r"=\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)", out)
@@ -128,6 +147,7 @@ class Session:
         if len(windows) != 1:
             raise Failure(f"{len(windows)} windows named {MAIN_CAPTION} at the start")
         self.main = windows[0]
+        self.main_frame = root_child(self.main)
         self.origin = geometry(self.main)[:2]
 
     def alive(self) -> None:
@@ -150,7 +170,19 @@ class Session:
     def at(self, point: tuple[int, int]) -> list[str]:
         return [str(self.origin[0] + point[0]), str(self.origin[1] + point[1])]
 
+    def uncovered(self, point: tuple[int, int]) -> None:
+        """Waits until the main window is what lies under `point`: the window manager may
+        still be taking down the frame of a window that has just closed over it, and a
+        click there would be lost."""
+        def main_on_top() -> bool:
+            out = run("xdotool", "mousemove", *self.at(point), "getmouselocation", "--shell")
+            found = re.search(r"WINDOW=(\d+)", out)
+            return found is not None and int(found.group(1)) in (self.main, self.main_frame)
+        self.wait_for(main_on_top, "the main window uncovered")
+
     def press(self, point: tuple[int, int], absolute: bool = False) -> None:
+        if not absolute:
+            self.uncovered(point)
         where = [str(point[0]), str(point[1])] if absolute else self.at(point)
         run("xdotool", "mousemove", *where, "click", "--delay", "0", "1")
         self.presses += 1
@@ -166,6 +198,7 @@ class Session:
             keys += ["ctrl+a", "BackSpace", *(KEYSYMS.get(c, c) for c in inputs[field])]
             here = field
         command = ["xdotool"]
+        self.uncovered(CALCULATE)
         if order:
             x, y = FIELDS[order[0]]
             # openbox holds the pointer at each click into a window until it has passed
@@ -194,7 +227,7 @@ class Session:
         box = self.wait_for(self.other_main_caption, "the overflow report")[0]
         x, y, w, h = geometry(box)
         self.press((x + w + OK_FROM_CORNER[0], y + h + OK_FROM_CORNER[1]), absolute=True)
-        self.wait_for(lambda: not viewable(box), "the report to close")
+        self.wait_for(lambda: not viewable(box) and not managed(box), "the report to close")
         self.focused = False
 
     def clear(self) -> None:
@@ -206,7 +239,8 @@ class Session:
         if len(about) != 1:
             raise Failure(f"{len(about)} About windows open")
         self.press(close_box(about[0]), absolute=True)
-        self.wait_for(lambda: not viewable(about[0]), "the About window to close")
+        self.wait_for(lambda: not viewable(about[0]) and not managed(about[0]),
+                      "the About window to close")
         self.focused = False
 
     def close(self) -> None:
