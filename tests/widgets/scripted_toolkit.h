@@ -25,6 +25,14 @@ public:
         m_answers.insert({control, member}, status);
     }
 
+    // The same, for a call written as calls() writes it: "TextGet Text1".
+    void answer(const QString &call, app::Status status)
+    {
+        const QStringList parts = call.split(u' ');
+        const auto member = static_cast<app::Member>(memberNames().indexOf(parts.at(0)));
+        answer(parts.at(1), member, status);
+    }
+
     [[nodiscard]] const QList<app::RuntimeError> &reports() const { return m_reports; }
     // Every call made, as "member control", in order.
     [[nodiscard]] const QStringList &calls() const { return m_calls; }
@@ -49,12 +57,18 @@ public:
     void reportError(const app::RuntimeError &error) override { m_reports.append(error); }
 
 private:
+    // In the order of app::Member.
+    static const QStringList &memberNames()
+    {
+        static const QStringList names{QStringLiteral("TextGet"), QStringLiteral("TextSet"),
+                                       QStringLiteral("CaptionSet"), QStringLiteral("Show")};
+        return names;
+    }
+
     template <typename Call>
     app::Status run(const QObject &target, app::Member member, Call real)
     {
-        static const char *const names[] = {"TextGet", "TextSet", "CaptionSet", "Show"};
-        m_calls.append(QString::fromLatin1(names[static_cast<int>(member)]) + u' '
-                       + target.objectName());
+        m_calls.append(memberNames().at(static_cast<int>(member)) + u' ' + target.objectName());
         const auto scripted = m_answers.constFind({target.objectName(), member});
         if (scripted == m_answers.cend())
             return real();

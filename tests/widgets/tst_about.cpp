@@ -1,6 +1,7 @@
 #include "about/form2.h"
 #include "app/tool_window.h"
 #include "app/windowing.h"
+#include "program_start.h"
 #include "scripted_toolkit.h"
 #include "solver/form1.h"
 
@@ -57,12 +58,7 @@ class AboutTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        app::prepareToolkit();
-        QVERIFY(!app::isFailure(app::show(mainWindow())));
-        QVERIFY(QTest::qWaitForWindowActive(&mainWindow()));
-    }
+    void initTestCase() { QVERIFY(startMainWindow()); }
 
     void failedShowIsReported()
     {

@@ -1,5 +1,6 @@
 #include "app/tool_window.h"
 #include "app/windowing.h"
+#include "program_start.h"
 #include "scripted_toolkit.h"
 #include "solver/form1.h"
 
@@ -35,17 +36,6 @@ QStringList shown()
             form().Label5().text(), form().Label6().text()};
 }
 
-app::Member memberNamed(const QString &name)
-{
-    if (name == u"TextGet"_s)
-        return app::Member::TextGet;
-    if (name == u"TextSet"_s)
-        return app::Member::TextSet;
-    if (name == u"CaptionSet"_s)
-        return app::Member::CaptionSet;
-    return app::Member::Show;
-}
-
 const QString bigB = u"1"_s + QString(155, u'0');
 
 } // namespace
@@ -55,12 +45,7 @@ class CommandsTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        app::prepareToolkit();
-        QVERIFY(!app::isFailure(app::show(form())));
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
-    }
+    void initTestCase() { QVERIFY(startMainWindow()); }
 
     void init()
     {
@@ -162,8 +147,7 @@ private Q_SLOTS:
                                 u"CaptionSet Label5"_s, u"CaptionSet Label6"_s};
         {
             ScriptedToolkit toolkit;
-            const QStringList parts = call.split(u' ');
-            toolkit.answer(parts[1], memberNamed(parts[0]), -2147467259);
+            toolkit.answer(call, -2147467259);
             QTest::mouseClick(&form().Command1(), Qt::LeftButton);
 
             QCOMPARE(toolkit.calls(), steps.mid(0, steps.indexOf(call) + 1));
@@ -171,7 +155,7 @@ private Q_SLOTS:
             const app::RuntimeError &report = toolkit.reports().front();
             QCOMPARE(report.number(), app::errors::CallFailed);
             const QString description = QString::fromStdString(report.description());
-            QVERIFY2(description.contains(parts[1]), qPrintable(description));
+            QVERIFY2(description.contains(call.section(u' ', 1)), qPrintable(description));
             QVERIFY2(description.contains(u"-2147467259"_s), qPrintable(description));
         }
         QCOMPARE(shown(), (QStringList{u"1"_s, u"-3"_s, u"2"_s, first, second}));

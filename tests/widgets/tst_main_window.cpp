@@ -1,5 +1,6 @@
 #include "app/tool_window.h"
 #include "app/windowing.h"
+#include "program_start.h"
 #include "scripted_toolkit.h"
 #include "solver/form1.h"
 
@@ -46,13 +47,7 @@ class MainWindowTest : public QObject
     Q_OBJECT
 
 private Q_SLOTS:
-    void initTestCase()
-    {
-        app::prepareToolkit();
-        // As the program starts: the window is made and shown, nothing else.
-        QVERIFY(!app::isFailure(app::show(form())));
-        QVERIFY(QTest::qWaitForWindowActive(&form()));
-    }
+    void initTestCase() { QVERIFY(startMainWindow()); }
 
     void opensWithFocusInFirstField()
     {
@@ -262,11 +257,7 @@ private Q_SLOTS:
         QFETCH(QString, firstCall);
         ScriptedToolkit toolkit;
         // Fail the first call, so that nothing of the command shows.
-        const QStringList parts = firstCall.split(u' ');
-        const app::Member member = parts[0] == u"TextGet"_s ? app::Member::TextGet
-            : parts[0] == u"TextSet"_s                      ? app::Member::TextSet
-                                                            : app::Member::Show;
-        toolkit.answer(parts[1], member, -1);
+        toolkit.answer(firstCall, -1);
         auto *pushButton = qobject_cast<QPushButton *>(control(button));
         QTest::mouseClick(pushButton, Qt::LeftButton);
         QCOMPARE(toolkit.calls(), QStringList{firstCall});
