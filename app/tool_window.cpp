@@ -71,7 +71,8 @@ void keepOffTaskbar([[maybe_unused]] QWidget &window)
 } // namespace
 
 ToolWindow::ToolWindow(const QString &name, const QString &caption, QSize clientSize)
-    : QWidget(nullptr, Qt::Tool)
+    // The hint, heeded on Windows only, swaps the sizing border for a thin fixed frame.
+    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint)
 {
     setObjectName(name);
     setWindowTitle(caption);

@@ -1,0 +1,219 @@
+"""The Windows program under Wine on the private X server that with-x starts, driven
+with xdotool as a user would: the main window as Windows sees it (caption, tool
+window style, fixed frame, centred), calculations typed in and the roots read back
+from the screen by OCR, the About window opened once, and the end once both are
+closed.
+
+Usage: smoke.py WINE_RUN PREFIX EXE WINDOW_INFO_EXE"""
+
+import os
+import re
+import subprocess
+import sys
+import time
+import unittest
+
+WINE_RUN, PREFIX, EXE, WINDOW_INFO = sys.argv[1:5]
+
+MAIN_CAPTION, ABOUT_CAPTION = "Тровалин", "Об авторе"
+MAIN_SIZE, ABOUT_SIZE = (237, 156), (235, 150)
+WS_MAXIMIZEBOX, WS_MINIMIZEBOX, WS_THICKFRAME = 0x00010000, 0x00020000, 0x00040000
+WS_SYSMENU, WS_CAPTION, WS_EX_TOOLWINDOW = 0x00080000, 0x00C00000, 0x00000080
+
+# Places in the main window's client area, in pixels (the layout's twips / 15).
+TEXT1 = (40, 57)
+CALCULATE, CLEAR, AUTHOR = (192, 128), (124, 128), (48, 128)
+LABEL5, LABEL6 = (96, 64, 113, 17), (96, 88, 105, 17)
+
+RUSSIAN, ENGLISH = "ru_RU.UTF-8", "en_US.UTF-8"
+# (coefficients, result lines in Russian, in English): roots only, which OCR reads
+# with digits and a few signs; the Cyrillic lines are the widget tests' to check.
+CALCULATIONS = [
+    (("1", "-5", "6"), ("X1 = 3", "X2 = 2"), ("X1 = 3", "X2 = 2")),
+    (("3", "-10", "3"), ("X1 = 3", "X2 = 0,33"), ("X1 = 3", "X2 = 0.33")),
+    (("1", "2", "1"), ("X1 = -1", "X2 = -1"), ("X1 = -1", "X2 = -1")),
+]
+
+
+def poll(what, probe, timeout=30.0, interval=0.2):
+    """probe() until it gives something true, or fails after the deadline."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = probe()
+        if value:
+            return value
+        if time.monotonic() > deadline:
+            raise AssertionError(f"timed out waiting for {what}; last: {value!r}")
+        time.sleep(interval)
+
+
+def run(*command, **kwargs):
+    return subprocess.run(command, check=True, capture_output=True, text=True,
+                          timeout=60, **kwargs).stdout
+
+
+def windows_info(caption):
+    """What Windows knows of each visible top-level window with this caption."""
+    found = []
+    for line in run(WINE_RUN, PREFIX, WINDOW_INFO, caption).splitlines():
+        fields = dict(field.split("=", 1) for field in line.split())
+        found.append({
+            "style": int(fields["style"], 16),
+            "exstyle": int(fields["exstyle"], 16),
+            **{name: tuple(int(n) for n in fields[name].split(","))
+               for name in ("window", "client", "workarea")},
+        })
+    return found
+
+
+def x_windows(caption):
+    result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
+                             f"^{re.escape(caption)}$"], capture_output=True, text=True)
+    return result.stdout.split()
+
+
+def ocr(rect):
+    """The text in a screen rectangle, read at four times its size."""
+    left, top, width, height = rect
+    shot = subprocess.run(["import", "-window", "root", "-crop", f"{width}x{height}+{left}+{top}",
+                           "-scale", "400%", "-colorspace", "gray", "png:-"],
+                          check=True, capture_output=True, timeout=30).stdout
+    text = subprocess.run(["tesseract", "stdin", "stdout", "--psm", "7",
+                           "-c", "tessedit_char_whitelist=X12=-,.0123456789 "],
+                          input=shot, check=True, capture_output=True, timeout=30).stdout
+    return "".join(text.decode("utf-8").split())
+
+
+class Program:
+    def __init__(self, locale):
+        env = dict(os.environ, LANG=locale, LC_ALL=locale)
+        self.process = subprocess.Popen([WINE_RUN, PREFIX, EXE], env=env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+        # Wine's first start in a prefix can take several seconds.
+        self.main = poll("the main window", lambda: self.one(MAIN_CAPTION), timeout=90)
+        self.main_x = poll("the main window on X", lambda: x_windows(MAIN_CAPTION))[0]
+
+    def one(self, caption):
+        found = windows_info(caption)
+        return found[0] if len(found) == 1 else None
+
+    def at(self, point):
+        left, top = self.main["client"][:2]
+        return left + point[0], top + point[1]
+
+    def click(self, point):
+        x, y = self.at(point)
+        run("xdotool", "mousemove", str(x), str(y), "click", "1")
+
+    def screen_rect(self, rect):
+        x, y = self.at(rect[:2])
+        return (x, y, *rect[2:])
+
+    def results(self):
+        return ocr(self.screen_rect(LABEL5)), ocr(self.screen_rect(LABEL6))
+
+    def wait_results(self, expected):
+        wanted = tuple("".join(line.split()) for line in expected)
+        poll(f"the result lines {expected}", lambda: self.results() == wanted, timeout=20)
+
+    def close(self, x_window):
+        # As a user does: openbox's Alt+F4 on the active window.
+        run("xdotool", "windowactivate", x_window)
+        poll("the window to be active",
+             lambda: run("xdotool", "getactivewindow").strip() == x_window, timeout=10)
+        run("xdotool", "key", "alt+F4")
+
+    def wait_end(self):
+        try:
+            return self.process.wait(timeout=30)
+        except subprocess.TimeoutExpired as error:
+            raise AssertionError("the program did not end") from error
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+class WindowsProgram(unittest.TestCase):
+    def start(self, locale=RUSSIAN):
+        program = Program(locale)
+        self.addCleanup(program.stop)
+        return program
+
+    def check_tool_window(self, info, size):
+        style, exstyle = info["style"], info["exstyle"]
+        self.assertTrue(exstyle & WS_EX_TOOLWINDOW, hex(exstyle))
+        self.assertEqual(style & (WS_CAPTION | WS_SYSMENU), WS_CAPTION | WS_SYSMENU, hex(style))
+        self.assertFalse(style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX), hex(style))
+        left, top, right, bottom = info["client"]
+        self.assertEqual((right - left, bottom - top), size)
+        # The client area is what the program centres.
+        work = info["workarea"]
+        for low, high, work_low, work_high in ((left, right, work[0], work[2]),
+                                               (top, bottom, work[1], work[3])):
+            self.assertLessEqual(abs((low + high) - (work_low + work_high)), 1, info)
+
+    def check_fixed_on_x(self, x_window, size):
+        hints = run("xprop", "-id", x_window, "WM_NORMAL_HINTS")
+        smallest = re.search(r"minimum size: (\d+) by (\d+)", hints)
+        largest = re.search(r"maximum size: (\d+) by (\d+)", hints)
+        self.assertTrue(smallest and largest, hints)
+        self.assertEqual(smallest.groups(), largest.groups(), hints)
+        # Wine's own frame around the client area makes the X window no smaller.
+        self.assertGreaterEqual(int(smallest.group(1)), size[0], hints)
+
+    def test_main_window(self):
+        program = self.start()
+        self.check_tool_window(program.main, MAIN_SIZE)
+        self.check_fixed_on_x(program.main_x, MAIN_SIZE)
+        self.assertEqual(program.results(), ("", ""))
+
+    def calculate(self, program, coefficients, expected):
+        program.click(TEXT1)
+        for i, text in enumerate(coefficients):
+            if i:
+                run("xdotool", "key", "Tab")
+            run("xdotool", "type", "--delay", "30", text)
+        program.click(CALCULATE)
+        program.wait_results(expected)
+
+    def test_calculations(self):
+        for locale in (RUSSIAN, ENGLISH):
+            with self.subTest(locale):
+                program = self.start(locale)
+                for coefficients, russian, english in CALCULATIONS:
+                    with self.subTest(coefficients):
+                        self.calculate(program, coefficients,
+                                       russian if locale == RUSSIAN else english)
+                        program.click(CLEAR)
+                        program.wait_results(("", ""))
+                program.stop()
+
+    def test_about_window_then_the_end(self):
+        program = self.start()
+        self.calculate(program, ("1", "-5", "6"), ("X1 = 3", "X2 = 2"))
+        program.click(AUTHOR)
+        about = poll("the About window", lambda: program.one(ABOUT_CAPTION))
+        self.check_tool_window(about, ABOUT_SIZE)
+        about_x = poll("the About window on X", lambda: x_windows(ABOUT_CAPTION))[0]
+        self.check_fixed_on_x(about_x, ABOUT_SIZE)
+
+        # A second press shows the same window, no second one.
+        program.click(AUTHOR)
+        time.sleep(1)
+        self.assertEqual(len(windows_info(ABOUT_CAPTION)), 1)
+        self.assertEqual(x_windows(ABOUT_CAPTION), [about_x])
+
+        # Closing the main window leaves the About window and the program.
+        program.close(program.main_x)
+        poll("the main window to close", lambda: not windows_info(MAIN_CAPTION))
+        self.assertIsNone(program.process.poll())
+        self.assertEqual(len(windows_info(ABOUT_CAPTION)), 1)
+
+        program.close(about_x)
+        self.assertEqual(program.wait_end(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
