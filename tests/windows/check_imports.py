@@ -37,7 +37,9 @@ def main():
     if "kernel32.dll" not in names:
         failures.append(f"no kernel32.dll among the imports {names}")
     for name in names:
-        if name not in SYSTEM_DLLS:
+        # api-ms-win-*: the API sets of Windows 8 and later, which its loader maps
+        # onto its own DLLs.
+        if name not in SYSTEM_DLLS and not name.startswith("api-ms-win-"):
             failures.append(f"imports {name}, which does not come with Windows")
     for message in failures:
         print(f"FAIL: {message}")
