@@ -10,6 +10,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 import time
 import unittest
 
@@ -49,13 +50,19 @@ def poll(what, probe, timeout=30.0, interval=0.2):
 
 def run(*command, **kwargs):
     return subprocess.run(command, check=True, capture_output=True, text=True,
-                          timeout=60, **kwargs).stdout
+                          stdin=subprocess.DEVNULL, timeout=60, **kwargs).stdout
 
 
 def windows_info(caption):
     """What Windows knows of each visible top-level window with this caption."""
     found = []
-    for line in run(WINE_RUN, PREFIX, WINDOW_INFO, caption).splitlines():
+    # Into a file, not a pipe: a Wine server started on the way would hold a pipe open.
+    with tempfile.TemporaryFile() as output:
+        subprocess.run([WINE_RUN, PREFIX, WINDOW_INFO, caption], check=True, timeout=60,
+                       stdin=subprocess.DEVNULL, stdout=output)
+        output.seek(0)
+        lines = output.read().decode("utf-8").splitlines()
+    for line in lines:
         fields = dict(field.split("=", 1) for field in line.split())
         found.append({
             "style": int(fields["style"], 16),
@@ -111,7 +118,7 @@ def reads_as(readings, expected):
 class Program:
     def __init__(self, locale):
         env = dict(os.environ, LANG=locale, LC_ALL=locale)
-        self.process = subprocess.Popen([WINE_RUN, PREFIX, EXE], env=env,
+        self.process = subprocess.Popen([WINE_RUN, PREFIX, EXE], env=env, stdin=subprocess.DEVNULL,
                                         stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         # Wine's first start in a prefix can take several seconds.
         self.main = poll("the main window", lambda: self.one(MAIN_CAPTION), timeout=90)
@@ -148,11 +155,15 @@ class Program:
         except AssertionError as error:
             raise AssertionError(f"{error}; read {read}") from None
 
-    def close(self, x_window):
-        # As a user does: openbox's Alt+F4 on the active window.
+    def activate(self, x_window):
+        # Keys go to the active window; a click on an inactive one may only activate it.
         run("xdotool", "windowactivate", x_window)
         poll("the window to be active",
              lambda: run("xdotool", "getactivewindow").strip() == x_window, timeout=10)
+
+    def close(self, x_window):
+        # As a user does: openbox's Alt+F4 on the active window.
+        self.activate(x_window)
         run("xdotool", "key", "alt+F4")
 
     def wait_end(self):
@@ -202,6 +213,7 @@ class WindowsProgram(unittest.TestCase):
         self.assertTrue(all(reads_as(line, "") for line in program.results()))
 
     def calculate(self, program, coefficients, expected):
+        program.activate(program.main_x)
         program.click(TEXT1)
         for i, text in enumerate(coefficients):
             if i:
@@ -234,6 +246,7 @@ class WindowsProgram(unittest.TestCase):
         self.check_fixed_on_x(about_x, ABOUT_SIZE)
 
         # A second press shows the same window, no second one.
+        program.activate(program.main_x)
         program.click(AUTHOR)
         time.sleep(1)
         self.assertEqual(len(windows_info(ABOUT_CAPTION)), 1)
