@@ -21,8 +21,8 @@ static BOOL CALLBACK visit(HWND window, LPARAM unused)
 {
     (void)unused;
     wchar_t caption[256];
-    if (!IsWindowVisible(window) || InternalGetWindowText(window, caption, 256) <= 0 ||
-        wcscmp(caption, wanted) != 0)
+    if (!IsWindowVisible(window) || InternalGetWindowText(window, caption, 256) <= 0
+        || wcscmp(caption, wanted) != 0)
         return TRUE;
 
     RECT outer;
