@@ -79,6 +79,12 @@ def x_windows(caption):
     return result.stdout.split()
 
 
+def active_window():
+    # Fails while no window is active, as before the first activation.
+    return subprocess.run(["xdotool", "getactivewindow"], capture_output=True,
+                          text=True).stdout.strip()
+
+
 def ocr(rect):
     """Readings of the text in a screen rectangle, enlarged in a few ways: small
     unsmoothed text reads best at one scale or another."""
@@ -158,8 +164,7 @@ class Program:
     def activate(self, x_window):
         # Keys go to the active window; a click on an inactive one may only activate it.
         run("xdotool", "windowactivate", x_window)
-        poll("the window to be active",
-             lambda: run("xdotool", "getactivewindow").strip() == x_window, timeout=10)
+        poll("the window to be active", lambda: active_window() == x_window, timeout=10)
 
     def close(self, x_window):
         # As a user does: openbox's Alt+F4 on the active window.
