@@ -253,6 +253,7 @@ class WindowsProgram(unittest.TestCase):
         # A second press shows the same window, no second one.
         program.activate(program.main_x)
         program.click(AUTHOR)
+        # An absence has no event to wait for: a second window would be up by then.
         time.sleep(1)
         self.assertEqual(len(windows_info(ABOUT_CAPTION)), 1)
         self.assertEqual(x_windows(ABOUT_CAPTION), [about_x])
