@@ -203,9 +203,14 @@ void NumbersTest::readNumberOverflows()
 
 void NumbersTest::readNumberIgnoresProcessLocale()
 {
-    const ProcessLocale russian("ru_RU.UTF-8");
+#ifdef _WIN32
+    const char *const name = "Russian_Russia.1251"; // the C runtime's own naming
+#else
+    const char *const name = "ru_RU.UTF-8";
+#endif
+    const ProcessLocale russian(name);
     if (!russian.isSet())
-        QSKIP("the ru_RU.UTF-8 locale is not available");
+        QSKIP("the Russian locale is not available");
     QCOMPARE(std::localeconv()->decimal_point, ",");
 
     QCOMPARE(exactly(solver::readNumber(u"1.5")), u"1.5"_s);
