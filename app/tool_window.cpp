@@ -3,6 +3,7 @@
 #include <QtCore/QCoreApplication>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QHideEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
@@ -68,7 +69,29 @@ void keepOffTaskbar([[maybe_unused]] QWidget &window)
 #endif
 }
 
+class RestoreWhenIconified final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isMinimized())
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void keepOnScreen(QWidget &window)
+{
+    window.installEventFilter(new RestoreWhenIconified(&window));
+}
 
 ToolWindow::ToolWindow(const QString &name, const QString &caption, QSize clientSize)
     : QWidget(nullptr, Qt::Tool)
@@ -79,6 +102,7 @@ ToolWindow::ToolWindow(const QString &name, const QString &caption, QSize client
     // Qt clears this for parentless tool windows; without it the program would
     // never end when its windows close.
     setAttribute(Qt::WA_QuitOnClose, true);
+    keepOnScreen(*this);
 }
 
 void ToolWindow::showEvent(QShowEvent *event)
@@ -91,6 +115,26 @@ void ToolWindow::showEvent(QShowEvent *event)
         keepOffTaskbar(*this);
     }
     QWidget::showEvent(event);
+}
+
+void ToolWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A window manager that passes the focus on when a window closes may skip
+    // windows kept off the taskbar (openbox does), so the program's other window
+    // is made active here, or the keys would go nowhere. (Qt has already let go of
+    // the active window; the focus window is still this one's until the server
+    // says otherwise.)
+    if (event->spontaneous() || windowHandle() == nullptr
+        || QGuiApplication::focusWindow() != windowHandle())
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *other : windows) {
+        if (other != this && qobject_cast<ToolWindow *>(other) != nullptr && other->isVisible()) {
+            other->activateWindow();
+            return;
+        }
+    }
 }
 
 QFont layoutFont()

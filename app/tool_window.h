@@ -32,7 +32,13 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };
+
+// Keeps a window of the program on the screen: one that the window manager
+// iconifies is restored at once, since without a taskbar button the user has
+// nowhere to find it again.
+void keepOnScreen(QWidget &window);
 
 // Prepares the toolkit once, before the first window: the application title
 // and the font the layouts were drawn for.
