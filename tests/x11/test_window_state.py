@@ -16,19 +16,22 @@ UTILITY = "_NET_WM_WINDOW_TYPE_UTILITY"
 ICONIFY_WAYS = ("xdotool windowminimize", "title-bar button clicked")
 
 
+def wait_active(window):
+    desktop.wait_until(window.is_active, f"{window} to become the active window")
+    return window
+
+
+# Each waits until openbox has taken the new window in and made it active.
+
 def open_about(program, main):
     main.window.click_control(AUTHOR)
-    return program.window(ABOUT_CAPTION)
+    return wait_active(program.window(ABOUT_CAPTION))
 
 
 def open_report(program, main):
     main.fill("1", HUGE_B, "2")
     main.window.click_control(CALCULATE)
-    return program.window(MAIN_CAPTION, DIALOG)
-
-
-def wait_active(window):
-    desktop.wait_until(window.is_active, f"{window} to become the active window")
+    return wait_active(program.window(MAIN_CAPTION, DIALOG))
 
 
 class Iconified(ProgramTest):
@@ -42,14 +45,15 @@ class Iconified(ProgramTest):
             window.click_title_button("I")
         desktop.wait_until(watch.unmapped_and_mapped_again, lambda: (
             f"{window} to be iconified and mapped again; X events {watch.events()}, "
-            f"WM_STATE {window.wm_state()}"))
+            f"WM_STATE {window.wm_state()}, _NET_WM_STATE {window.state()}, "
+            f"viewable {window.exists()}"))
         desktop.wait_until(window.on_screen, lambda: (
             f"{window} back on the screen; WM_STATE {window.wm_state()}, "
             f"_NET_WM_STATE {window.state()}"))
 
     def test_each_window_comes_back_at_once(self):
         windows = {
-            "main window": lambda program, main: main.window,
+            "main window": lambda program, main: wait_active(main.window),
             "About window": open_about,
             "error report": open_report,
         }
