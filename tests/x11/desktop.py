@@ -13,8 +13,8 @@ bus are set.
 import contextlib
 import os
 import re
-import signal
 import shutil
+import signal
 import subprocess
 import tempfile
 import time

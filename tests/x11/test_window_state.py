@@ -228,13 +228,25 @@ class FailuresTellHowTheProgramStands(ProgramTest):
                 with self.subTest("the results"):
                     main.wait_results(("X1 = 2", "X2 = 1"))
 
+            def test_left_the_bus(self):
+                program = self.start(environment={"XDG_RUNTIME_DIR": "/nonexistent/run"})
+                desktop.MainWindow(program)
+                # As the bus would show a program whose connection to it broke.
+                program.find_on_the_bus = lambda: None
+                self.fail("the lines did not change")
+
         result = unittest.TestResult()
         unittest.defaultTestLoader.loadTestsFromTestCase(Dies).run(result)
         self.assertEqual(result.errors, [])
-        self.assertEqual(len(result.failures), 3, result.failures)
+        self.assertEqual(len(result.failures), 4, result.failures)
         for test, report in result.failures:
             with self.subTest(test.id()):
-                self.assertIn("has ended with exit status -9 (killed by SIGKILL)", report)
+                if test.id().endswith("test_left_the_bus"):
+                    self.assertIn("the lines did not change", report)
+                    self.assertIn("is still running, but the accessibility bus has lost it",
+                                  report)
+                else:
+                    self.assertIn("has ended with exit status -9 (killed by SIGKILL)", report)
                 self.assertIn("/nonexistent/run", report)
 
 
