@@ -258,6 +258,14 @@ class Window:
                 return window
             window = parent
 
+    def close_box(self):
+        """Screen pixel at the centre of openbox's close box: its default theme puts it at
+        the right end of the title bar, 11 px in from the frame's right edge, 10 px below
+        its top."""
+        x, y, width, _height = self.geometry()
+        _left, right, top, _bottom = self.frame_extents()
+        return x + width + right - 11, y - top + 10
+
     def exists(self):
         try:
             return self.info()["viewable"]
