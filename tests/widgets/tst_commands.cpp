@@ -12,11 +12,6 @@ using namespace Qt::Literals::StringLiterals;
 
 namespace {
 
-Form1 &form()
-{
-    return app::windowInstance<Form1>();
-}
-
 // Expected texts are written with a comma; the program writes the user's separator.
 QString localised(QString text)
 {
@@ -28,12 +23,6 @@ void enter(const QString &a, const QString &b, const QString &c)
     form().Text1().setText(a);
     form().Text2().setText(b);
     form().Text3().setText(c);
-}
-
-QStringList shown()
-{
-    return {form().Text1().text(), form().Text2().text(), form().Text3().text(),
-            form().Label5().text(), form().Label6().text()};
 }
 
 const QString bigB = u"1"_s + QString(155, u'0');

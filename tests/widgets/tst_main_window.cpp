@@ -7,20 +7,13 @@
 #include <QtGui/QAccessible>
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
-#include <QtWidgets/QStyle>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-Form1 &form()
-{
-    return app::windowInstance<Form1>();
-}
 
 QWidget *control(const QString &name)
 {
@@ -71,9 +64,7 @@ private Q_SLOTS:
         QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(window.testAttribute(Qt::WA_QuitOnClose));
-        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
-                                                  window.screen()->availableGeometry());
-        QCOMPARE(window.geometry(), centred);
+        QCOMPARE(window.geometry(), centredOnScreen(window));
     }
 
     void controls_data()
