@@ -19,5 +19,6 @@ Form2::Form2()
     }};
     // Made top to bottom, so each line lies over the one above where they touch.
     for (std::size_t i = 0; i < lines.size(); ++i)
-        m_labels.at(i) = app::makeLabel(*this, lines.at(i).name, lines.at(i).twips, lines.at(i).text);
+        m_labels.at(i) = app::makeLabel(*this, lines.at(i).name, lines.at(i).twips,
+                                        lines.at(i).text);
 }

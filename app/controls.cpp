@@ -70,8 +70,8 @@ public:
         state.readOnly = field().isReadOnly();
         state.editable = !field().isReadOnly();
         state.selectableText = true;
-        state.hasPopup = field().contextMenuPolicy() != Qt::NoContextMenu &&
-                         field().contextMenuPolicy() != Qt::PreventContextMenu;
+        state.hasPopup = field().contextMenuPolicy() != Qt::NoContextMenu
+            && field().contextMenuPolicy() != Qt::PreventContextMenu;
         return state;
     }
 
@@ -159,10 +159,7 @@ public:
     {
         replaceText(startOffset, endOffset, {});
     }
-    void insertText(int offset, const QString &text) override
-    {
-        replaceText(offset, offset, text);
-    }
+    void insertText(int offset, const QString &text) override { replaceText(offset, offset, text); }
     void replaceText(int startOffset, int endOffset, const QString &text) override
     {
         if (field().isReadOnly() || startOffset > endOffset)
@@ -194,8 +191,8 @@ public:
     {
         Relations found = QAccessibleWidget::relations(match);
         if ((match & QAccessible::Labelled) && label().buddy() != nullptr)
-            found.append({QAccessible::queryAccessibleInterface(label().buddy()),
-                          QAccessible::Labelled});
+            found.append(
+                {QAccessible::queryAccessibleInterface(label().buddy()), QAccessible::Labelled});
         return found;
     }
 

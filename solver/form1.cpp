@@ -6,7 +6,6 @@
 
 using namespace Qt::Literals::StringLiterals;
 
-
 Form1::Form1() : ToolWindow(u"Form1"_s, u"Тровалин"_s, {app::fromTwips(3555), app::fromTwips(2340)})
 {
     m_text3 = app::makeField(*this, u"Text3"_s, {360, 1440, 495, 285});
