@@ -78,8 +78,9 @@ public:
     [[nodiscard]] Relations relations(QAccessible::Relation match) const override
     {
         Relations found = QAccessibleWidget::relations(match);
-        found.removeIf([](const auto &relation) { return relation.second & QAccessible::Label; });
-        if (match & QAccessible::Label) {
+        found.removeIf(
+            [](const auto &relation) { return relation.second.testFlag(QAccessible::Label); });
+        if (match.testFlag(QAccessible::Label)) {
             if (QLabel *letter = letterOf(field()))
                 found.append({QAccessible::queryAccessibleInterface(letter), QAccessible::Label});
         }
@@ -190,7 +191,7 @@ public:
     [[nodiscard]] Relations relations(QAccessible::Relation match) const override
     {
         Relations found = QAccessibleWidget::relations(match);
-        if ((match & QAccessible::Labelled) && label().buddy() != nullptr)
+        if (match.testFlag(QAccessible::Labelled) && label().buddy() != nullptr)
             found.append(
                 {QAccessible::queryAccessibleInterface(label().buddy()), QAccessible::Labelled});
         return found;

@@ -16,7 +16,7 @@ namespace app {
 template <typename Window>
 void showStartWindow()
 {
-    Window &window = windowInstance<Window>();
+    auto &window = windowInstance<Window>();
     resultCheck(show(window), window, Interface::Window, Member::Show);
 }
 
