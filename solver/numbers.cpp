@@ -393,9 +393,8 @@ Answer solve(double a, double b, double c)
         if (b == 0)
             return {c != 0 ? Kind::NoRoot : Kind::AnyX, {}, {}};
         const double x = checked(-c / b);
-        const double bound =
-            (readingError(c, 0) + std::abs(x) * readingError(b, 0)) / std::abs(b) +
-            Unit * std::abs(x);
+        const double bound = (readingError(c, 0) + std::abs(x) * readingError(b, 0)) / std::abs(b)
+            + Unit * std::abs(x);
         return {Kind::LinearRoot, {x, bound}, {}};
     }
 
@@ -432,11 +431,10 @@ Answer solve(double a, double b, double c)
         const double x = checked(-b / checked(2 * a));
         // The true discriminant may be anywhere within the tolerance (plus what reading the
         // coefficients moved it by), which splits the roots by up to its square root.
-        const double shift = 2 * std::abs(b) * errorB + 4 * std::abs(c) * errorA +
-                             4 * std::abs(a) * errorC;
-        const double bound = (errorB + 2 * std::abs(x) * errorA) / (2 * std::abs(a)) +
-                             Unit * std::abs(x) +
-                             std::sqrt(tolerance + shift) / (2 * std::abs(a));
+        const double shift = 2 * std::abs(b) * errorB + 4 * std::abs(c) * errorA
+            + 4 * std::abs(a) * errorC;
+        const double bound = (errorB + 2 * std::abs(x) * errorA) / (2 * std::abs(a))
+            + Unit * std::abs(x) + std::sqrt(tolerance + shift) / (2 * std::abs(a));
         return {Kind::TwoRoots, {x, bound}, {x, bound}};
     }
 
@@ -455,8 +453,8 @@ Answer solve(double a, double b, double c)
     // - the square root, the sum and the division round once each: 3 units of x.
     // (Each rounding of D errs by at most half the smallest subnormal where it underflows.)
     // Summed and divided in this order so that no step overflows near the top of the range.
-    const double roundingD = Unit * bSquared + Unit * std::abs(fourAC) + Unit * discriminant +
-                             3 * std::ldexp(Smallest, scale);
+    const double roundingD = Unit * bSquared + Unit * std::abs(fourAC) + Unit * discriminant
+        + 3 * std::ldexp(Smallest, scale);
     const auto rootBound = [&](double x) {
         const double magnitude = std::abs(x);
         const double reading = ((errorA * magnitude + errorB) * magnitude + errorC) / root;

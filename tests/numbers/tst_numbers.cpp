@@ -8,8 +8,8 @@
 #include <cmath>
 #include <limits>
 #include <random>
-#include <vector>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -92,7 +92,6 @@ QString said(const solver::Answer &answer, char16_t separator)
     return u"any x"_s;
 }
 
-
 // Exact decimals for the test's own oracle: an integer n standing for n · 10^-places.
 __extension__ using Wide = __int128;
 
@@ -149,15 +148,21 @@ HandCase handCase(Wide m, int aPlaces, Wide r1, Wide r2, QChar separator)
     const bool larger = m > 0;
     const Wide plus = (r1 > r2) == larger ? r1 : r2;
     const Wide minus = plus == r1 ? r2 : r1;
-    return {typed(m, aPlaces, separator), typed(-m * (r1 + r2), aPlaces + 3, separator),
-            typed(m * r1 * r2, aPlaces + 6, separator), byHand(plus), byHand(minus), plus, minus};
+    return {typed(m, aPlaces, separator),
+            typed(-m * (r1 + r2), aPlaces + 3, separator),
+            typed(m * r1 * r2, aPlaces + 6, separator),
+            byHand(plus),
+            byHand(minus),
+            plus,
+            minus};
 }
 
 // A root in thousandths, |r| <= 1000; every second one a tie at two places.
 Wide pickRoot(std::mt19937_64 &random)
 {
     const bool small = random() % 4 == 0;
-    Wide r = static_cast<Wide>(random() % (small ? 2'000u : 2'000'001u)) - (small ? 1'000 : 1'000'000);
+    Wide r = static_cast<Wide>(random() % (small ? 2'000u : 2'000'001u))
+        - (small ? 1'000 : 1'000'000);
     if (random() % 2 == 0)
         r = r - r % 10 + (r < 0 ? -5 : 5);
     return r;
@@ -178,8 +183,7 @@ Matches matches(const std::vector<HandCase> &cases)
     const auto error = [&found](solver::Root root, Wide thousandths) {
         const long double exact = static_cast<long double>(thousandths) / 1000;
         const long double distance = std::abs(static_cast<long double>(root.value) - exact);
-        found.worstError =
-            std::max(found.worstError, static_cast<double>(distance / root.bound));
+        found.worstError = std::max(found.worstError, static_cast<double>(distance / root.bound));
     };
     for (const HandCase &one : cases) {
         const solver::Answer answer = solver::solve(solver::readNumber(u16(one.a)),
@@ -192,8 +196,8 @@ Matches matches(const std::vector<HandCase> &cases)
         if (shown == expected)
             ++found.count;
         else if (found.firstMiss.isEmpty())
-            found.firstMiss = one.a + u" "_s + one.b + u" "_s + one.c + u": "_s + shown +
-                              u", not "_s + expected;
+            found.firstMiss = one.a + u" "_s + one.b + u" "_s + one.c + u": "_s + shown
+                + u", not "_s + expected;
     }
     return found;
 }
@@ -511,8 +515,7 @@ void NumbersTest::solve_data()
         u"no real roots"_s);
     add("1e-300 0 -1e-300 -> 1, -1", u"1e-300"_s, u"0"_s, u"-1e-300"_s, u"roots 1; -1"_s);
     add("1e-300 1e-300 0 -> 0, -1", u"1e-300"_s, u"1e-300"_s, u"0"_s, u"roots 0; -1"_s);
-    add("1e-170 3e-170 2e-170 -> -1, -2", u"1e-170"_s, u"3e-170"_s, u"2e-170"_s,
-        u"roots -1; -2"_s);
+    add("1e-170 3e-170 2e-170 -> -1, -2", u"1e-170"_s, u"3e-170"_s, u"2e-170"_s, u"roots -1; -2"_s);
     add("subnormal 5e-324 -1,5e-323 1e-323 -> 2, 1", u"5e-324"_s, u"-1,5e-323"_s, u"1e-323"_s,
         u"roots 2; 1"_s);
     // Exact ties in the decimals typed, which the doubles miss by a little.
@@ -688,8 +691,8 @@ void NumbersTest::numberTextFitsItsRoom_data()
     QTest::newRow("one digit") << root << 6 << u"-1E+10"_s;
     QTest::newRow("nothing fits -> the narrowest") << root << 2 << u"-1E+10"_s;
     QTest::newRow("17 digits fit") << 1.4142135623730951e20 << 22 << u"1,4142135623730951E+20"_s;
-    QTest::newRow("16 digits, rounded") << 1.4142135623730951e20 << 21
-                                        << u"1,414213562373095E+20"_s;
+    QTest::newRow("16 digits, rounded")
+        << 1.4142135623730951e20 << 21 << u"1,414213562373095E+20"_s;
     QTest::newRow("rounded up into the next power") << 9.9996e299 << 9 << u"1E+300"_s;
     QTest::newRow("three-digit exponent") << -1.2345678901234567e-200 << 5 << u"0"_s;
     QTest::newRow("fewer decimals round half away") << 12345678.25 << 10 << u"12345678,3"_s;
@@ -703,9 +706,8 @@ void NumbersTest::numberTextFitsItsRoom()
     QFETCH(int, width);
     QFETCH(QString, expected);
 
-    const solver::Room room{width, [](std::u16string_view text) {
-                                return static_cast<int>(text.size());
-                            }};
+    const solver::Room room{width,
+                            [](std::u16string_view text) { return static_cast<int>(text.size()); }};
     QCOMPARE(qs(solver::numberText(u"", {value}, u',', room)), expected);
 }
 
@@ -724,8 +726,7 @@ void NumbersTest::scaledEquationsKeepTheirAnswer_data()
     QTest::newRow("1 1,4 0,49 -> -0,7 twice")
         << u"1"_s << u"1,4"_s << u"0,49"_s << u"roots -0,7; -0,7"_s;
     QTest::newRow("1 1 0 -> 0, -1") << u"1"_s << u"1"_s << u"0"_s << u"roots 0; -1"_s;
-    QTest::newRow("7 -4,795 0 -> 0,69, 0") << u"7"_s << u"-4,795"_s << u"0"_s
-                                           << u"roots 0,69; 0"_s;
+    QTest::newRow("7 -4,795 0 -> 0,69, 0") << u"7"_s << u"-4,795"_s << u"0"_s << u"roots 0,69; 0"_s;
     QTest::newRow("1 97,01 12,110625 -> -0,13, -96,89")
         << u"1"_s << u"97,01"_s << u"12,110625"_s << u"roots -0,13; -96,89"_s;
     QTest::newRow("-4 0,02 0 -> 0, 0,01 (tie)")
@@ -822,8 +823,8 @@ void NumbersTest::seventeenDigitCoefficients()
     qInfo("seventeen-digit coefficients: %d of %zu equations as by hand (%.3f %%), error at "
           "most %.3g of the bound%s%s",
           found.count, cases.size(), 100.0 * found.count / static_cast<double>(cases.size()),
-          found.worstError, found.firstMiss.isEmpty() ? "" : "; first miss: ",
-          qPrintable(found.firstMiss));
+          found.worstError,
+          found.firstMiss.isEmpty() ? "" : "; first miss: ", qPrintable(found.firstMiss));
 }
 
 QTEST_APPLESS_MAIN(NumbersTest)
