@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace solver {
 namespace {
@@ -224,13 +225,14 @@ bool roundTie(double value, double bound, int places, Decimal &rounded)
     return true;
 }
 
-// `value` rounded at `places` decimals, ties away from zero, a tie within `bound` included.
-Decimal roundedDecimal(double value, double bound, int places)
+// `value` rounded at `places` decimals, ties away from zero, a tie within `bound` included;
+// `shortest` is shortestDecimal(value).
+Decimal roundedDecimal(double value, const Decimal &shortest, double bound, int places)
 {
     Decimal d;
     if (roundTie(value, bound, places, d))
         return d;
-    d = shortestDecimal(value);
+    d = shortest;
     roundDecimal(d, places);
     return d;
 }
@@ -263,7 +265,9 @@ std::u16string plainText(std::u16string_view prefix, const Decimal &d, char16_t 
 // "-1,25E+20": one digit before the point. `d` is not zero.
 std::u16string exponentText(std::u16string_view prefix, const Decimal &d, char16_t separator)
 {
-    std::u16string text(prefix);
+    std::u16string text;
+    text.reserve(prefix.size() + d.digits.size() + 8);
+    text = prefix;
     if (d.negative)
         text += u'-';
     const std::string_view digits = d.digits;
@@ -275,7 +279,10 @@ std::u16string exponentText(std::u16string_view prefix, const Decimal &d, char16
     const long long exponent = d.pointPos - 1;
     text += u'E';
     text += exponent < 0 ? u'-' : u'+';
-    appendAscii(text, std::to_string(exponent < 0 ? -exponent : exponent));
+    std::array<char, 24> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                       exponent < 0 ? -exponent : exponent);
+    appendAscii(text, std::string_view(buffer.data(), written.ptr));
     return text;
 }
 
@@ -335,7 +342,8 @@ double roundTo(double value, int places, double bound)
 {
     if (!std::isfinite(value))
         return value;
-    return nearestDouble(roundedDecimal(value, bound, std::clamp(places, 0, 15)));
+    return nearestDouble(
+        roundedDecimal(value, shortestDecimal(value), bound, std::clamp(places, 0, 15)));
 }
 
 std::u16string numberText(std::u16string_view prefix, Root root, char16_t decimalSeparator,
@@ -352,7 +360,8 @@ std::u16string numberText(std::u16string_view prefix, Root root, char16_t decima
         return text;
     };
 
-    Decimal d = roundedDecimal(root.value, root.bound, 2);
+    const Decimal shortest = shortestDecimal(root.value);
+    Decimal d = roundedDecimal(root.value, shortest, root.bound, 2);
     if (d.digits.empty())
         return zero();
     std::u16string text;
@@ -361,7 +370,7 @@ std::u16string numberText(std::u16string_view prefix, Root root, char16_t decima
         for (long long places = static_cast<long long>(d.digits.size()) - d.pointPos;
              !fits(text) && places > 0;) {
             --places;
-            d = roundedDecimal(root.value, root.bound, static_cast<int>(places));
+            d = roundedDecimal(root.value, shortest, root.bound, static_cast<int>(places));
             if (d.digits.empty())
                 return zero();
             text = plainText(prefix, d, decimalSeparator);
@@ -372,17 +381,50 @@ std::u16string numberText(std::u16string_view prefix, Root root, char16_t decima
         text = exponentText(prefix, d, decimalSeparator);
         if (fits(text))
             return text;
-        d.digits.pop_back(); // that count did not fit
     }
-    // Exponent form with fewer and fewer digits, each count rounded from the root itself.
-    const long long pointPos = shortestDecimal(root.value).pointPos;
-    for (auto digits = static_cast<long long>(d.digits.size()); digits >= 1; --digits) {
-        d = roundedDecimal(root.value, root.bound, static_cast<int>(digits - pointPos));
-        text = exponentText(prefix, d, decimalSeparator);
-        if (fits(text))
-            break;
+
+    // Exponent form with fewer digits, each count rounded from the root itself. More digits
+    // never make a text narrower; the next count to try is guessed from how much too wide
+    // the last one was, so two or three tries are usual.
+    const auto withDigits = [&](long long digits) {
+        return exponentText(prefix,
+                            roundedDecimal(root.value, shortest, root.bound,
+                                           static_cast<int>(digits - shortest.pointPos)),
+                            decimalSeparator);
+    };
+    // One digit fewer for about every character's width too many.
+    const auto guess = [&room](const std::u16string &tooWide, int width, long long digits) {
+        const double unitWidth = static_cast<double>(width)
+            / static_cast<double>(std::max<std::size_t>(tooWide.size(), 1));
+        const auto excess = static_cast<long long>(std::ceil((width - room.width) / unitWidth));
+        return digits - std::max(excess, 1LL);
+    };
+    long long most = 0; // the most digits known to fit, none yet
+    long long tooMany = 0; // the fewest known not to fit
+    long long next = 0;
+    if (d.pointPos <= PlainDigits) {
+        tooMany = static_cast<long long>(d.digits.size()) + 1;
+        next = tooMany - 1;
+    } else {
+        tooMany = static_cast<long long>(d.digits.size());
+        next = guess(text, room.measure(text), tooMany);
     }
-    return text;
+    std::u16string best;
+    while (tooMany - most > 1) {
+        next = std::clamp(next, most + 1, tooMany - 1);
+        std::u16string candidate = withDigits(next);
+        const int width = room.measure(candidate);
+        if (width <= room.width) {
+            most = next;
+            best = std::move(candidate);
+            next = most + 1;
+        } else {
+            tooMany = next;
+            next = guess(candidate, width, next);
+        }
+    }
+    // Not even one digit fits: the narrowest there is.
+    return most > 0 ? best : withDigits(1);
 }
 
 Answer solve(double a, double b, double c)
