@@ -110,6 +110,14 @@ private Q_SLOTS:
             << QString() << u"2"_s << u"-4"_s << u"А = 0"_s << u"X = 2"_s;
         QTest::newRow("A 0, B 0, C 5")
             << u"0"_s << u"0"_s << u"5"_s << u"А = 0"_s << u"Корней нет!"_s;
+        QTest::newRow("A 0, B of 156 digits → X = 0 (no B²)")
+            << u"0"_s << bigB << u"1"_s << u"А = 0"_s << u"X = 0"_s;
+        QTest::newRow("7 -4,795 0 → a tie, 0,69")
+            << u"7"_s << u"-4,795"_s << u"0"_s << u"X1 = 0,69"_s << u"X2 = 0"_s;
+        QTest::newRow("1e-300 0 -1e-300 → ±1")
+            << u"1e-300"_s << u"0"_s << u"-1e-300"_s << u"X1 = 1"_s << u"X2 = -1"_s;
+        QTest::newRow("1 0 -2e20 → no cut number")
+            << u"1"_s << u"0"_s << u"-2e20"_s << u"X1 = 14142135623,73"_s << u"X2 = -14142135624"_s;
         QTest::newRow("all empty")
             << QString() << QString() << QString() << u"А = 0"_s << u"X - любое"_s;
     }
