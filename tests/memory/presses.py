@@ -223,7 +223,8 @@ class Session:
         return [w for w in visible(MAIN_CAPTION) if w != self.main]
 
     def overflow(self) -> None:
-        self.calculate({"B": OVERFLOWING_B})
+        # A must not be 0: a linear equation computes no B², so its B cannot overflow.
+        self.calculate({"A": "1", "B": OVERFLOWING_B})
         box = self.wait_for(self.other_main_caption, "the overflow report")[0]
         x, y, w, h = geometry(box)
         self.press((x + w + OK_FROM_CORNER[0], y + h + OK_FROM_CORNER[1]), absolute=True)
