@@ -105,11 +105,21 @@ QString digitsOf(Wide n)
     return digits;
 }
 
-// n · 10^-places written as a person types it: "-4,795", "0,0000025", "12".
-QString typed(Wide n, int places, QChar separator)
+// n · 10^-places written as a person types it: "-4,795", "0,0000025", "12"; with
+// `significant` digits at most (rounded half away from zero) when that is not 0.
+QString typed(Wide n, int places, QChar separator, int significant = 0)
 {
     const bool negative = n < 0;
     Wide magnitude = negative ? -n : n;
+    if (significant > 0) {
+        Wide limit = 1;
+        for (int i = 0; i < significant; ++i)
+            limit *= 10;
+        while (magnitude >= limit) {
+            magnitude = magnitude < limit * 10 ? (magnitude + 5) / 10 : magnitude / 10;
+            --places;
+        }
+    }
     while (places > 0 && magnitude % 10 == 0 && magnitude != 0) {
         magnitude /= 10;
         --places;
@@ -117,6 +127,8 @@ QString typed(Wide n, int places, QChar separator)
     if (magnitude == 0)
         return u"0"_s;
     QString digits = digitsOf(magnitude);
+    if (places < 0)
+        digits.append(QString(-places, u'0'));
     if (places > 0) {
         if (digits.size() <= places)
             digits.prepend(QString(places - digits.size() + 1, u'0'));
@@ -142,15 +154,15 @@ struct HandCase
     Wide plus = 0, minus = 0; // the roots in thousandths
 };
 
-HandCase handCase(Wide m, int aPlaces, Wide r1, Wide r2, QChar separator)
+HandCase handCase(Wide m, int aPlaces, Wide r1, Wide r2, QChar separator, int significant = 0)
 {
     // For a positive a the root with the plus sign is the larger.
     const bool larger = m > 0;
     const Wide plus = (r1 > r2) == larger ? r1 : r2;
     const Wide minus = plus == r1 ? r2 : r1;
-    return {typed(m, aPlaces, separator),
-            typed(-m * (r1 + r2), aPlaces + 3, separator),
-            typed(m * r1 * r2, aPlaces + 6, separator),
+    return {typed(m, aPlaces, separator, significant),
+            typed(-m * (r1 + r2), aPlaces + 3, separator, significant),
+            typed(m * r1 * r2, aPlaces + 6, separator, significant),
             byHand(plus),
             byHand(minus),
             plus,
@@ -216,6 +228,7 @@ private Q_SLOTS:
     void readNumberIgnoresProcessLocale();
     void readNumberTakesTheUsersSeparator_data();
     void readNumberTakesTheUsersSeparator();
+    void ownSeparatorReadsBack();
 
     void roundTo_data();
     void roundTo();
@@ -646,6 +659,16 @@ void NumbersTest::readNumberTakesTheUsersSeparator()
     QCOMPARE(exactly(solver::readNumber(u16(text), separator.unicode())), exactly(expected));
 }
 
+void NumbersTest::ownSeparatorReadsBack()
+{
+    // What the lines show with the user's separator, typed back, is what they showed.
+    for (const double value : {2.94, -0.5, 1.0 / 3.0, 1234567.891, -1.5e20}) {
+        const std::u16string text = solver::numberText(u"", {value}, ArabicSeparator.unicode());
+        QCOMPARE(exactly(solver::readNumber(text, ArabicSeparator.unicode())),
+                 exactly(solver::roundTo(value, 2)));
+    }
+}
+
 void NumbersTest::roundToNearATie_data()
 {
     QTest::addColumn<double>("value");
@@ -786,7 +809,7 @@ void NumbersTest::decimalRootsRoundAsByHand()
         }
     }
     // Ties next to zero and at the far end.
-    for (const Wide r : {5, -5, 15, -125, 2'675, -2'675, 999'995, -999'995, 1'000'000})
+    for (const Wide r : {5, -5, 15, 125, -125, 2'675, -2'675, 999'995, -999'995, 1'000'000})
         for (const Wide a : tenthsOfA)
             cases.push_back(handCase(a, 1, r, r == 5 ? -5 : 5, u','));
     QVERIFY(cases.size() >= 10'000);
@@ -801,12 +824,15 @@ void NumbersTest::decimalRootsRoundAsByHand()
 
 void NumbersTest::seventeenDigitCoefficients()
 {
-    // The wider table: a of seventeen significant digits from 10^-3 up to 10^6 (either sign),
-    // B and C written out exactly; a figure, not a requirement.
+    // The wider table, a figure and not a requirement: a of seventeen significant digits
+    // from 10^-3 up to 10^6 (either sign), r1 and r2 as in the table above; B and C written
+    // out exactly, and then once more rounded to seventeen digits as well, where a tie of
+    // r1 or r2 is no longer exactly a tie of the equation typed.
     std::mt19937_64 random(17);
-    std::vector<HandCase> cases;
+    std::vector<HandCase> exact;
+    std::vector<HandCase> rounded;
     for (int i = 0; i < 20'000; ++i) {
-        Wide m = static_cast<Wide>(random() % 90'000'000'000'000'000u) + 10'000'000'000'000'000;
+        Wide m = static_cast<Wide>(random() % 90'000'000'000'000'000U) + 10'000'000'000'000'000;
         if (random() % 2 == 0)
             m = -m;
         const int power = static_cast<int>(random() % 9) - 3; // 10^power <= |a| < 10^(power+1)
@@ -817,14 +843,18 @@ void NumbersTest::seventeenDigitCoefficients()
                 r2 = pickRoot(random);
             while (r2 - r1 < 10 && r1 - r2 < 10);
         }
-        cases.push_back(handCase(m, 16 - power, r1, r2, u','));
+        exact.push_back(handCase(m, 16 - power, r1, r2, u','));
+        rounded.push_back(handCase(m, 16 - power, r1, r2, u',', 17));
     }
-    const Matches found = matches(cases);
-    qInfo("seventeen-digit coefficients: %d of %zu equations as by hand (%.3f %%), error at "
-          "most %.3g of the bound%s%s",
-          found.count, cases.size(), 100.0 * found.count / static_cast<double>(cases.size()),
-          found.worstError,
-          found.firstMiss.isEmpty() ? "" : "; first miss: ", qPrintable(found.firstMiss));
+    for (const auto &[name, cases] :
+         {std::pair{"B and C exact", &exact}, std::pair{"B and C of 17 digits", &rounded}}) {
+        const Matches found = matches(*cases);
+        qInfo("seventeen-digit a, %s: %d of %zu equations as by hand (%.3f %%), error at "
+              "most %.3g of the bound%s%s",
+              name, found.count, cases->size(),
+              100.0 * found.count / static_cast<double>(cases->size()), found.worstError,
+              found.firstMiss.isEmpty() ? "" : "; first miss: ", qPrintable(found.firstMiss));
+    }
 }
 
 QTEST_APPLESS_MAIN(NumbersTest)
