@@ -163,7 +163,8 @@ class Session:
         self.focused = False
 
     def overflow(self) -> None:
-        self.calculate({"B": OVERFLOWING_B})
+        # A must not be 0: a linear equation computes no B², so its B cannot overflow.
+        self.calculate({"A": "1", "B": OVERFLOWING_B})
         box = self.program.window(MAIN_CAPTION, "_NET_WM_WINDOW_TYPE_DIALOG", self.timeout)
         ok = desktop.find_one(self.program.accessible_alert(), "push button", "OK")
         self.click(centre(desktop.extents(ok)))
