@@ -16,8 +16,7 @@ namespace app {
 template <typename Window>
 void showStartWindow()
 {
-    auto &window = windowInstance<Window>();
-    resultCheck(show(window), window, Interface::Window, Member::Show);
+    checkedShow(windowInstance<Window>());
 }
 
 } // namespace app

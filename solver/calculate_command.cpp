@@ -26,24 +26,14 @@ char16_t decimalSeparator()
 
 double readCoefficient(QLineEdit &(Form1::*field)() const)
 {
-    QLineEdit &control = (app::windowInstance<Form1>().*field)();
-    QString text;
-    app::resultCheck(app::textGet(control, text), control, app::Interface::TextField,
-                     app::Member::TextGet);
+    const QString text = app::checkedTextGet(app::control(field));
     return solver::readNumber(utf16(text), decimalSeparator());
-}
-
-void writeLine(QLabel &(Form1::*line)() const, const QString &caption)
-{
-    QLabel &control = (app::windowInstance<Form1>().*line)();
-    app::resultCheck(app::captionSet(control, caption), control, app::Interface::Label,
-                     app::Member::CaptionSet);
 }
 
 // A root's line, with as many digits as the label shows whole in its own font.
 QString rootLine(std::u16string_view prefix, solver::Root root, QLabel &(Form1::*line)() const)
 {
-    const QLabel &label = (app::windowInstance<Form1>().*line)();
+    const QLabel &label = app::control(line);
     const QFontMetrics metrics(label.font());
     const solver::Room room{label.contentsRect().width(), [&metrics](std::u16string_view text) {
                                 return metrics.horizontalAdvance(QString::fromUtf16(
@@ -87,6 +77,6 @@ void Form1::CalculateRoots()
     const double c = readCoefficient(&Form1::Text3);
     // Both lines are known before the first is written.
     const ResultLines lines = resultLines(solver::solve(a, b, c));
-    writeLine(&Form1::Label5, lines.first);
-    writeLine(&Form1::Label6, lines.second);
+    app::checkedCaptionSet(app::control(&Form1::Label5), lines.first);
+    app::checkedCaptionSet(app::control(&Form1::Label6), lines.second);
 }
