@@ -1,6 +1,8 @@
 #include "app/tool_window.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QTranslator>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
 #include <QtGui/QHideEvent>
@@ -139,10 +141,11 @@ void ToolWindow::hideEvent(QHideEvent *event)
 
 QFont layoutFont()
 {
-    const QStringList installed = QFontDatabase::families();
+    // Matched as the font database matches a family: Debian lists the URW fonts
+    // with their foundry ("Nimbus Sans [urw]"), which an exact name misses.
     for (const QString &family :
          {u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, u"Helvetica"_s, u"Nimbus Sans"_s}) {
-        if (installed.contains(family))
+        if (QFontDatabase::hasFamily(family))
             return {family, 8};
     }
     QFont fallback = QApplication::font();
@@ -154,15 +157,24 @@ void prepareToolkit()
 {
     QCoreApplication::setApplicationName(u"Тровалин"_s);
     QApplication::setFont(layoutFont());
+    // The toolkit's own texts (a field's context menu, the report's button) in
+    // Russian, as the program's are, whatever the user's locale. Without the
+    // translation they stay English.
+    auto *translation = new QTranslator(qApp);
+    if (translation->load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translation);
+    else
+        delete translation;
 }
 
 QStyle *frameStyle()
 {
     // The "Windows" style sets a group box's title into its border line; it is
-    // built into Qt Widgets on every platform.
+    // built into Qt Widgets unless Qt was configured without it.
     static QStyle *style = [] {
         QStyle *created = QStyleFactory::create(u"Windows"_s);
-        created->setParent(qApp);
+        if (created != nullptr)
+            created->setParent(qApp);
         return created;
     }();
     return style;

@@ -114,6 +114,28 @@ void resultCheck(Status status, const QObject &target, Interface interface, Memb
     throw RuntimeError(errors::CallFailed, description.toStdString());
 }
 
+QString checkedTextGet(const QLineEdit &field)
+{
+    QString text;
+    resultCheck(textGet(field, text), field, Interface::TextField, Member::TextGet);
+    return text;
+}
+
+void checkedTextSet(QLineEdit &field, const QString &text)
+{
+    resultCheck(textSet(field, text), field, Interface::TextField, Member::TextSet);
+}
+
+void checkedCaptionSet(QLabel &label, const QString &caption)
+{
+    resultCheck(captionSet(label, caption), label, Interface::Label, Member::CaptionSet);
+}
+
+void checkedShow(QWidget &window)
+{
+    resultCheck(show(window), window, Interface::Window, Member::Show);
+}
+
 void runCommand(const std::function<void()> &command)
 {
     // The error report is modal to the user's input, but an assistive technology's

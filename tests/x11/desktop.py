@@ -44,9 +44,9 @@ AUTHOR = (24, 120, 49, 17)
 CLEAR = (96, 120, 57, 17)
 CALCULATE = (168, 120, 49, 17)
 
-# Qt names an empty label inside a group box after the box's title, so this is
-# what the empty result lines read as.
-RESULTS_TITLE = "Корни уравнения"
+# What an empty result line reads as: nothing (Qt alone would name it after its frame,
+# "Корни уравнения").
+RESULTS_TITLE = ""
 
 
 # One calculation each: name (input → output), the coefficients as typed, the two
