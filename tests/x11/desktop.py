@@ -340,16 +340,31 @@ class Window:
 class Program:
     """The program started with a clean environment; always stopped by stop()."""
 
-    def __init__(self, locale=RUSSIAN, arguments=(), environment=None, display=True):
+    def __init__(self, locale=RUSSIAN, arguments=(), environment=None, display=True,
+                 closed_descriptor=None):
+        """`environment` adds variables, or removes those given as None;
+        `closed_descriptor` (0, 1 or 2) is closed in the program, as a launcher or a
+        shell's `2>&-` may start it."""
         self.runtime_dir = tempfile.mkdtemp(prefix="trovalin-run-")
         os.chmod(self.runtime_dir, 0o700)
         self.env = clean_environment(locale, self.runtime_dir, display)
-        if environment:
-            self.env.update(environment)
+        for name, value in (environment or {}).items():
+            if value is None:
+                self.env.pop(name, None)
+            else:
+                self.env[name] = value
         self.stderr_file = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([PROGRAM, *arguments], env=self.env,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr_file)
+        streams = [subprocess.DEVNULL, subprocess.DEVNULL, self.stderr_file]
+        preexec = None
+        if closed_descriptor is not None:
+            # Inherited, then closed in the child just before the exec.
+            streams[closed_descriptor] = None
+
+            def preexec():
+                os.close(closed_descriptor)
+        self.process = subprocess.Popen([PROGRAM, *arguments], env=self.env, stdin=streams[0],
+                                        stdout=streams[1], stderr=streams[2],
+                                        preexec_fn=preexec)
         self.pid = self.process.pid
         self._accessible = None
         self.stopped = False
@@ -692,8 +707,8 @@ class ProgramTest(unittest.TestCase):
         if not os.access(PROGRAM, os.X_OK):
             self.fail(f"TROVALIN={PROGRAM!r} does not name the program")
 
-    def start(self, locale=RUSSIAN, arguments=(), environment=None):
-        program = Program(locale, arguments, environment)
+    def start(self, locale=RUSSIAN, arguments=(), environment=None, closed_descriptor=None):
+        program = Program(locale, arguments, environment, closed_descriptor=closed_descriptor)
         self.addCleanup(program.stop)
         self.programs.append(program)
         return program
