@@ -7,8 +7,7 @@ namespace about {
 
 void ShowAuthor()
 {
-    auto &form = app::windowInstance<Form2>();
-    app::resultCheck(app::show(form), form, app::Interface::Window, app::Member::Show);
+    app::checkedShow(app::windowInstance<Form2>());
 }
 
 } // namespace about

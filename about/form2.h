@@ -4,6 +4,8 @@
 
 #include <QtWidgets/QLabel>
 
+#include <array>
+
 // The About window: eight fixed lines about the author, nothing to press.
 class Form2 : public app::ToolWindow
 {
@@ -12,22 +14,16 @@ class Form2 : public app::ToolWindow
 public:
     Form2();
 
-    [[nodiscard]] QLabel &Label8() const { return *m_label8; }
-    [[nodiscard]] QLabel &Label7() const { return *m_label7; }
-    [[nodiscard]] QLabel &Label6() const { return *m_label6; }
-    [[nodiscard]] QLabel &Label5() const { return *m_label5; }
-    [[nodiscard]] QLabel &Label4() const { return *m_label4; }
-    [[nodiscard]] QLabel &Label3() const { return *m_label3; }
-    [[nodiscard]] QLabel &Label2() const { return *m_label2; }
-    [[nodiscard]] QLabel &Label1() const { return *m_label1; }
+    [[nodiscard]] QLabel &Label8() const { return *m_labels[7]; }
+    [[nodiscard]] QLabel &Label7() const { return *m_labels[6]; }
+    [[nodiscard]] QLabel &Label6() const { return *m_labels[5]; }
+    [[nodiscard]] QLabel &Label5() const { return *m_labels[4]; }
+    [[nodiscard]] QLabel &Label4() const { return *m_labels[3]; }
+    [[nodiscard]] QLabel &Label3() const { return *m_labels[2]; }
+    [[nodiscard]] QLabel &Label2() const { return *m_labels[1]; }
+    [[nodiscard]] QLabel &Label1() const { return *m_labels[0]; }
 
 private:
-    QLabel *m_label1 = nullptr;
-    QLabel *m_label2 = nullptr;
-    QLabel *m_label3 = nullptr;
-    QLabel *m_label4 = nullptr;
-    QLabel *m_label5 = nullptr;
-    QLabel *m_label6 = nullptr;
-    QLabel *m_label7 = nullptr;
-    QLabel *m_label8 = nullptr;
+    // Label1 to Label8, top to bottom.
+    std::array<QLabel *, 8> m_labels{};
 };

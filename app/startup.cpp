@@ -7,6 +7,13 @@
 #include <QtCore/QString>
 #include <QtWidgets/QApplication>
 
+#if defined(Q_OS_UNIX)
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#endif
+
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -49,10 +56,32 @@ void startupHandler(QtMsgType type, const QMessageLogContext &context, const QSt
     std::_Exit(EXIT_FAILURE);
 }
 
+// A descriptor left closed by whoever started the program would be the next one
+// opened, possibly the X connection, and the toolkit's first warning to standard
+// error would then go down that connection and hang the start. So 0, 1 and 2 are
+// taken first, on /dev/null where closed.
+void openStandardDescriptors()
+{
+#if defined(Q_OS_UNIX)
+    for (int descriptor = 0; descriptor <= 2; ++descriptor) {
+        if (::fcntl(descriptor, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free descriptor: this one, since the lower ones are open.
+        const int opened = ::open("/dev/null", descriptor == 0 ? O_RDONLY : O_WRONLY);
+        if (opened != -1 && opened != descriptor) {
+            ::dup2(opened, descriptor);
+            ::close(opened);
+        }
+    }
+#endif
+}
+
 } // namespace
 
-int runProgram(const std::function<bool()> &showStartWindow)
+int runProgram(const std::function<void()> &showStartWindow)
 {
+    openStandardDescriptors();
+
     // The real command line is not the program's to read, nor Qt's.
     static std::array<char, 9> programName{"trovalin"};
     static std::array<char *, 2> arguments{programName.data(), nullptr};
@@ -69,11 +98,11 @@ int runProgram(const std::function<bool()> &showStartWindow)
 
     prepareToolkit();
     try {
-        if (!showStartWindow())
-            return EXIT_FAILURE;
+        showStartWindow();
     } catch (const RuntimeError &error) {
         // No window stands yet to show a report over.
-        std::fprintf(stderr, "trovalin: %s\n", error.what());
+        std::fprintf(stderr, "trovalin: the main window could not be shown: %s\n", error.what());
+        std::fflush(stderr);
         return EXIT_FAILURE;
     }
     return QApplication::exec();

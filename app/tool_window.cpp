@@ -1,8 +1,11 @@
 #include "app/tool_window.h"
 
 #include <QtCore/QCoreApplication>
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QTranslator>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
+#include <QtGui/QHideEvent>
 #include <QtGui/QScreen>
 #include <QtGui/QShowEvent>
 #include <QtWidgets/QApplication>
@@ -68,7 +71,29 @@ void keepOffTaskbar([[maybe_unused]] QWidget &window)
 #endif
 }
 
+class RestoreWhenIconified final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isMinimized())
+                window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+        }
+        return false;
+    }
+};
+
 } // namespace
+
+void keepOnScreen(QWidget &window)
+{
+    window.installEventFilter(new RestoreWhenIconified(&window));
+}
 
 ToolWindow::ToolWindow(const QString &name, const QString &caption, QSize clientSize)
     // The hint, heeded on Windows only, swaps the sizing border for a thin fixed frame.
@@ -80,6 +105,7 @@ ToolWindow::ToolWindow(const QString &name, const QString &caption, QSize client
     // Qt clears this for parentless tool windows; without it the program would
     // never end when its windows close.
     setAttribute(Qt::WA_QuitOnClose, true);
+    keepOnScreen(*this);
 }
 
 void ToolWindow::showEvent(QShowEvent *event)
@@ -94,12 +120,33 @@ void ToolWindow::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
 }
 
+void ToolWindow::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // A window manager that passes the focus on when a window closes may skip
+    // windows kept off the taskbar (openbox does), so the program's other window
+    // is made active here, or the keys would go nowhere. (Qt has already let go of
+    // the active window; the focus window is still this one's until the server
+    // says otherwise.)
+    if (event->spontaneous() || windowHandle() == nullptr
+        || QGuiApplication::focusWindow() != windowHandle())
+        return;
+    const QWidgetList windows = QApplication::topLevelWidgets();
+    for (QWidget *other : windows) {
+        if (other != this && qobject_cast<ToolWindow *>(other) != nullptr && other->isVisible()) {
+            other->activateWindow();
+            return;
+        }
+    }
+}
+
 QFont layoutFont()
 {
-    const QStringList installed = QFontDatabase::families();
+    // Matched as the font database matches a family: Debian lists the URW fonts
+    // with their foundry ("Nimbus Sans [urw]"), which an exact name misses.
     for (const QString &family :
          {u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, u"Helvetica"_s, u"Nimbus Sans"_s}) {
-        if (installed.contains(family))
+        if (QFontDatabase::hasFamily(family))
             return {family, 8};
     }
     QFont fallback = QApplication::font();
@@ -111,15 +158,24 @@ void prepareToolkit()
 {
     QCoreApplication::setApplicationName(u"Тровалин"_s);
     QApplication::setFont(layoutFont());
+    // The toolkit's own texts (a field's context menu, the report's button) in
+    // Russian, as the program's are, whatever the user's locale. Without the
+    // translation they stay English.
+    auto *translation = new QTranslator(qApp);
+    if (translation->load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(translation);
+    else
+        delete translation;
 }
 
 QStyle *frameStyle()
 {
     // The "Windows" style sets a group box's title into its border line; it is
-    // built into Qt Widgets on every platform.
+    // built into Qt Widgets unless Qt was configured without it.
     static QStyle *style = [] {
         QStyle *created = QStyleFactory::create(u"Windows"_s);
-        created->setParent(qApp);
+        if (created != nullptr)
+            created->setParent(qApp);
         return created;
     }();
     return style;

@@ -32,16 +32,23 @@ public:
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 };
 
-// Prepares the toolkit once, before the first window: the application title
-// and the font the layouts were drawn for.
+// Keeps a window of the program on the screen: one that the window manager
+// iconifies is restored at once, since without a taskbar button the user has
+// nowhere to find it again.
+void keepOnScreen(QWidget &window);
+
+// Prepares the toolkit once, before the first window: the application title,
+// the font the layouts were drawn for and the toolkit's own texts in Russian.
 void prepareToolkit();
 
 // The 8-point sans with Arial's metrics that the layouts were drawn for.
 [[nodiscard]] QFont layoutFont();
 
-// Draws a frame with its caption set into the border line, whatever the style.
+// Draws a frame with its caption set into the border line, whatever the style;
+// null when this Qt has no such style, and then the frames keep the application's.
 [[nodiscard]] QStyle *frameStyle();
 
 } // namespace app

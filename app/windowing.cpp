@@ -1,6 +1,10 @@
 #include "app/windowing.h"
 
+#include "app/tool_window.h"
+
 #include <QtCore/QCoreApplication>
+#include <QtCore/QPointer>
+#include <QtWidgets/QApplication>
 #include <QtWidgets/QLabel>
 #include <QtWidgets/QLineEdit>
 #include <QtWidgets/QMessageBox>
@@ -63,6 +67,8 @@ Status Toolkit::captionSet(QLabel &label, const QString &caption)
 
 Status Toolkit::show(QWidget &window)
 {
+    // show() and activation leave an iconified window iconified.
+    window.setWindowState(window.windowState() & ~Qt::WindowMinimized);
     window.show();
     window.raise();
     window.activateWindow();
@@ -71,12 +77,18 @@ Status Toolkit::show(QWidget &window)
 
 void Toolkit::reportError(const RuntimeError &error)
 {
+    // The window manager may not pass the focus back to a window kept off the
+    // taskbar (openbox does not), so the report hands it back itself.
+    const QPointer<QWidget> active = QApplication::activeWindow();
     // Parentless, so that it stands on its own whichever window is open.
     QMessageBox box(QMessageBox::Critical, QCoreApplication::applicationName(),
                     u"Ошибка выполнения %1:\n\n%2"_s.arg(error.number())
                         .arg(QString::fromStdString(error.description())),
                     QMessageBox::Ok);
+    keepOnScreen(box);
     box.exec();
+    if (active != nullptr && active->isVisible())
+        active->activateWindow();
 }
 
 Toolkit &toolkit()
@@ -102,8 +114,34 @@ void resultCheck(Status status, const QObject &target, Interface interface, Memb
     throw RuntimeError(errors::CallFailed, description.toStdString());
 }
 
+QString checkedTextGet(const QLineEdit &field)
+{
+    QString text;
+    resultCheck(textGet(field, text), field, Interface::TextField, Member::TextGet);
+    return text;
+}
+
+void checkedTextSet(QLineEdit &field, const QString &text)
+{
+    resultCheck(textSet(field, text), field, Interface::TextField, Member::TextSet);
+}
+
+void checkedCaptionSet(QLabel &label, const QString &caption)
+{
+    resultCheck(captionSet(label, caption), label, Interface::Label, Member::CaptionSet);
+}
+
+void checkedShow(QWidget &window)
+{
+    resultCheck(show(window), window, Interface::Window, Member::Show);
+}
+
 void runCommand(const std::function<void()> &command)
 {
+    // The error report is modal to the user's input, but an assistive technology's
+    // press still reaches the buttons behind it; no command starts until it closes.
+    if (QApplication::activeModalWidget() != nullptr)
+        return;
     try {
         command();
     } catch (const RuntimeError &error) {

@@ -96,6 +96,21 @@ template <typename Window>
 // Raises the run-time error for a failing status; does nothing otherwise.
 void resultCheck(Status status, const QObject &target, Interface interface, Member member);
 
+// Control of a window: the control, reached anew through the window's instance.
+template <typename Window, typename Control>
+[[nodiscard]] Control &control(Control &(Window::*accessor)() const)
+{
+    return (windowInstance<Window>().*accessor)();
+}
+
+// The checked calls: one toolkit call, its status handed at once to resultCheck
+// with the interface and member that the call itself is. A failing status
+// raises the run-time error there.
+[[nodiscard]] QString checkedTextGet(const QLineEdit &field);
+void checkedTextSet(QLineEdit &field, const QString &text);
+void checkedCaptionSet(QLabel &label, const QString &caption);
+void checkedShow(QWidget &window);
+
 // Runs one command to its end or to its failing step. This is the one place
 // where a run-time error stops: it goes to the error report and the program
 // goes on.

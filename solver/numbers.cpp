@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <limits>
 #include <system_error>
+#include <utility>
 
 namespace solver {
 namespace {
@@ -30,6 +31,11 @@ constexpr long long UnderflowPower = -330;
 constexpr long long ExponentCap = 1'000'000'000'000'000;
 
 constexpr double Epsilon = std::numeric_limits<double>::epsilon(); // 2^-52
+// The unit roundoff: the largest relative error of one rounding to nearest.
+constexpr double Unit = Epsilon / 2;
+// The largest error of reading a decimal that underflows (half the smallest subnormal,
+// rounded up).
+constexpr double Smallest = std::numeric_limits<double>::denorm_min();
 
 constexpr bool isAsciiDigit(char16_t c)
 {
@@ -46,9 +52,9 @@ constexpr bool isSign(char16_t c)
     return c == u'+' || c == u'-' || c == u'\u2212';
 }
 
-constexpr bool isSeparator(char16_t c)
+constexpr bool isSeparator(char16_t c, char16_t own)
 {
-    return c == u'.' || c == u',';
+    return c == u'.' || c == u',' || c == own;
 }
 
 void dropTrailingZeros(std::string &digits)
@@ -174,9 +180,125 @@ double checked(double value)
     return value;
 }
 
+// 10^n for 0 <= n <= 308; exact up to 10^22.
+double powerOfTen(int n)
+{
+    static const std::array<double, 23> exact = [] {
+        std::array<double, 23> powers{};
+        double power = 1;
+        for (double &p : powers) {
+            p = power;
+            power *= 10;
+        }
+        return powers;
+    }();
+    return n < static_cast<int>(exact.size()) ? exact[static_cast<std::size_t>(n)]
+                                              : std::pow(10.0, n);
+}
+
+// A value known only to within `bound` is rounded as a tie when a tie at `places` decimals
+// (negative: tens, hundreds …) lies within that bound: away from zero, into `rounded`.
+// A bound of a quarter unit or more says nothing about the digit, so then no tie is taken.
+bool roundTie(double value, double bound, int places, Decimal &rounded)
+{
+    if (!(bound > 0))
+        return false;
+    const double power = powerOfTen(places < 0 ? -places : places);
+    const double magnitude = std::abs(value);
+    const double units = places >= 0 ? magnitude * power : magnitude / power;
+    const double unitBound = places >= 0 ? bound * power : bound / power;
+    // Past 2^51 units a double holds no half units to compare with.
+    if (!(unitBound < 0.25) || !(units < 0x1p51))
+        return false;
+    const double whole = std::floor(units);
+    // The scaling above rounds twice at most (an inexact power of ten, the product).
+    if (std::abs(units - (whole + 0.5)) > unitBound + 4 * Unit * units)
+        return false;
+
+    std::array<char, 24> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                       static_cast<long long>(whole) + 1);
+    rounded.negative = std::signbit(value);
+    rounded.digits.assign(buffer.data(), written.ptr);
+    rounded.pointPos = static_cast<long long>(rounded.digits.size()) - places;
+    dropTrailingZeros(rounded.digits);
+    return true;
+}
+
+// `value` rounded at `places` decimals, ties away from zero, a tie within `bound` included;
+// `shortest` is shortestDecimal(value).
+Decimal roundedDecimal(double value, const Decimal &shortest, double bound, int places)
+{
+    Decimal d;
+    if (roundTie(value, bound, places, d))
+        return d;
+    d = shortest;
+    roundDecimal(d, places);
+    return d;
+}
+
+// "-12,5": the digits with the point where it falls. `d` is not zero.
+std::u16string plainText(std::u16string_view prefix, const Decimal &d, char16_t separator)
+{
+    std::u16string text(prefix);
+    if (d.negative)
+        text += u'-';
+    const std::string_view digits = d.digits;
+    if (d.pointPos <= 0) {
+        text += u'0';
+        text += separator;
+        text.append(static_cast<std::size_t>(-d.pointPos), u'0');
+        appendAscii(text, digits);
+    } else {
+        const auto wholeDigits = static_cast<std::size_t>(d.pointPos);
+        appendAscii(text, digits.substr(0, wholeDigits));
+        if (wholeDigits >= digits.size()) {
+            text.append(wholeDigits - digits.size(), u'0');
+        } else {
+            text += separator;
+            appendAscii(text, digits.substr(wholeDigits));
+        }
+    }
+    return text;
+}
+
+// "-1,25E+20": one digit before the point. `d` is not zero.
+std::u16string exponentText(std::u16string_view prefix, const Decimal &d, char16_t separator)
+{
+    std::u16string text;
+    text.reserve(prefix.size() + d.digits.size() + 8);
+    text = prefix;
+    if (d.negative)
+        text += u'-';
+    const std::string_view digits = d.digits;
+    text += static_cast<char16_t>(digits[0]);
+    if (digits.size() > 1) {
+        text += separator;
+        appendAscii(text, digits.substr(1));
+    }
+    const long long exponent = d.pointPos - 1;
+    text += u'E';
+    text += exponent < 0 ? u'-' : u'+';
+    std::array<char, 24> buffer{};
+    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
+                                       exponent < 0 ? -exponent : exponent);
+    appendAscii(text, std::string_view(buffer.data(), written.ptr));
+    return text;
+}
+
+// Plain numbers from 10^15 on carry more digits than a double knows.
+constexpr long long PlainDigits = 15;
+
+// The reading error of a coefficient: half a unit in its last place, or half the smallest
+// subnormal for a text that underflowed. `scale` is the power of two it was multiplied by.
+double readingError(double coefficient, int scale)
+{
+    return Unit * std::abs(coefficient) + std::ldexp(Smallest, scale);
+}
+
 } // namespace
 
-double readNumber(std::u16string_view text)
+double readNumber(std::u16string_view text, char16_t separator)
 {
     std::size_t i = 0;
     while (i < text.size() && isBlank(text[i]))
@@ -202,7 +324,7 @@ double readNumber(std::u16string_view text)
                 if (!pastSeparator)
                     ++d.pointPos;
             }
-        } else if (isSeparator(c) && !pastSeparator) {
+        } else if (isSeparator(c, separator) && !pastSeparator) {
             pastSeparator = true;
         } else {
             break;
@@ -216,96 +338,174 @@ double readNumber(std::u16string_view text)
     return nearestDouble(d);
 }
 
-double roundTo(double value, int places)
+double roundTo(double value, int places, double bound)
 {
     if (!std::isfinite(value))
         return value;
-    Decimal d = shortestDecimal(value);
-    if (!roundDecimal(d, std::clamp(places, 0, 15)))
-        return value;
-    return nearestDouble(d);
+    return nearestDouble(
+        roundedDecimal(value, shortestDecimal(value), bound, std::clamp(places, 0, 15)));
 }
 
-std::u16string numberText(std::u16string_view prefix, double value, char16_t decimalSeparator)
+std::u16string numberText(std::u16string_view prefix, Root root, char16_t decimalSeparator,
+                          const Room &room)
 {
-    if (!std::isfinite(value))
+    if (!std::isfinite(root.value))
         throw app::errors::overflow();
-    Decimal d = shortestDecimal(value);
-    roundDecimal(d, 2);
-
-    std::u16string text(prefix);
-    if (d.digits.empty()) {
+    const auto fits = [&room](const std::u16string &text) {
+        return !room.measure || room.measure(text) <= room.width;
+    };
+    const auto zero = [prefix] {
+        std::u16string text(prefix);
         text += u'0'; // never "-0"
         return text;
-    }
-    if (d.negative)
-        text += u'-';
+    };
 
-    const std::string_view digits = d.digits;
-    if (d.pointPos > 15) { // 10^15 and above
-        text += static_cast<char16_t>(digits[0]);
-        if (digits.size() > 1) {
-            text += decimalSeparator;
-            appendAscii(text, digits.substr(1));
+    const Decimal shortest = shortestDecimal(root.value);
+    Decimal d = roundedDecimal(root.value, shortest, root.bound, 2);
+    if (d.digits.empty())
+        return zero();
+    std::u16string text;
+    if (d.pointPos <= PlainDigits) {
+        text = plainText(prefix, d, decimalSeparator);
+        for (long long places = static_cast<long long>(d.digits.size()) - d.pointPos;
+             !fits(text) && places > 0;) {
+            --places;
+            d = roundedDecimal(root.value, shortest, root.bound, static_cast<int>(places));
+            if (d.digits.empty())
+                return zero();
+            text = plainText(prefix, d, decimalSeparator);
         }
-        const long long exponent = d.pointPos - 1;
-        text += u'E';
-        text += exponent < 0 ? u'-' : u'+';
-        appendAscii(text, std::to_string(exponent < 0 ? -exponent : exponent));
-    } else if (d.pointPos <= 0) {
-        text += u'0';
-        text += decimalSeparator;
-        text.append(static_cast<std::size_t>(-d.pointPos), u'0');
-        appendAscii(text, digits);
+        if (fits(text))
+            return text;
     } else {
-        const auto wholeDigits = static_cast<std::size_t>(d.pointPos);
-        appendAscii(text, digits.substr(0, wholeDigits));
-        if (wholeDigits >= digits.size()) {
-            text.append(wholeDigits - digits.size(), u'0');
+        text = exponentText(prefix, d, decimalSeparator);
+        if (fits(text))
+            return text;
+    }
+
+    // Exponent form with fewer digits, each count rounded from the root itself. More digits
+    // never make a text narrower; the next count to try is guessed from how much too wide
+    // the last one was, so two or three tries are usual.
+    const auto withDigits = [&](long long digits) {
+        return exponentText(prefix,
+                            roundedDecimal(root.value, shortest, root.bound,
+                                           static_cast<int>(digits - shortest.pointPos)),
+                            decimalSeparator);
+    };
+    // One digit fewer for about every character's width too many.
+    const auto guess = [&room](const std::u16string &tooWide, int width, long long digits) {
+        const double unitWidth = static_cast<double>(width)
+            / static_cast<double>(std::max<std::size_t>(tooWide.size(), 1));
+        const auto excess = static_cast<long long>(std::ceil((width - room.width) / unitWidth));
+        return digits - std::max(excess, 1LL);
+    };
+    long long most = 0; // the most digits known to fit, none yet
+    long long tooMany = 0; // the fewest known not to fit
+    long long next = 0;
+    if (d.pointPos <= PlainDigits) {
+        tooMany = static_cast<long long>(d.digits.size()) + 1;
+        next = tooMany - 1;
+    } else {
+        tooMany = static_cast<long long>(d.digits.size());
+        next = guess(text, room.measure(text), tooMany);
+    }
+    std::u16string best;
+    while (tooMany - most > 1) {
+        next = std::clamp(next, most + 1, tooMany - 1);
+        std::u16string candidate = withDigits(next);
+        const int width = room.measure(candidate);
+        if (width <= room.width) {
+            most = next;
+            best = std::move(candidate);
+            next = most + 1;
         } else {
-            text += decimalSeparator;
-            appendAscii(text, digits.substr(wholeDigits));
+            tooMany = next;
+            next = guess(candidate, width, next);
         }
     }
-    return text;
+    // Not even one digit fits: the narrowest there is.
+    return most > 0 ? best : withDigits(1);
 }
 
-ResultLines resultLines(double a, double b, double c, char16_t decimalSeparator)
+Answer solve(double a, double b, double c)
 {
+    using Kind = Answer::Kind;
+    if (a == 0) {
+        // Linear: only -C/B is computed, so only that can overflow.
+        if (b == 0)
+            return {c != 0 ? Kind::NoRoot : Kind::AnyX, {}, {}};
+        const double x = checked(-c / b);
+        const double bound = (readingError(c, 0) + std::abs(x) * readingError(b, 0)) / std::abs(b)
+            + Unit * std::abs(x);
+        return {Kind::LinearRoot, {x, bound}, {}};
+    }
+
+    // An equation and any multiple of it have the same roots. Tiny coefficients are scaled
+    // up by a power of two (exact) so that B² and 4·A·C cannot underflow; large ones are
+    // left as they are, so overflow stays where it was.
+    int scale = 0;
+    const double largest = std::max({std::abs(a), std::abs(b), std::abs(c)});
+    if (largest < 1) {
+        int exponent = 0;
+        (void)std::frexp(largest, &exponent);
+        scale = -exponent;
+        a = std::ldexp(a, scale);
+        b = std::ldexp(b, scale);
+        c = std::ldexp(c, scale);
+    }
+    const double errorA = readingError(a, scale);
+    const double errorB = readingError(b, scale);
+    const double errorC = readingError(c, scale);
+
     const double bSquared = checked(b * b);
     const double fourA = checked(4 * a);
     const double fourAC = checked(fourA * c);
     double discriminant = checked(bSquared - fourAC);
 
-    if (a == 0) {
-        if (b != 0)
-            return {u"А = 0", numberText(u"X = ", roundTo(checked(-c / b), 2), decimalSeparator)};
-        return {u"А = 0", c != 0 ? u"Корней нет!" : u"X - любое"};
-    }
-
     // B² and 4AC are rounded, so a double root can leave a tiny discriminant of either sign.
-    if (std::abs(discriminant) <= 4 * Epsilon * bSquared + 4 * Epsilon * std::abs(fourAC))
+    const double tolerance = 4 * Epsilon * bSquared + 4 * Epsilon * std::abs(fourAC);
+    if (std::abs(discriminant) <= tolerance)
         discriminant = 0;
     if (discriminant < 0)
-        return {u"Дискриминант <0", u"Корней нет!"};
+        return {Kind::NoRealRoots, {}, {}};
 
-    double x1 = 0;
-    double x2 = 0;
     if (discriminant == 0) {
-        x1 = checked(-b / checked(2 * a));
-        x2 = x1;
-    } else {
-        // q adds two terms of one sign, so neither root loses its digits to cancellation.
-        const double s = b < 0 ? -1.0 : 1.0;
-        const double q = checked(-checked(b + s * std::sqrt(discriminant)) / 2);
-        const double qOverA = checked(q / a);
-        const double cOverQ = checked(c / q);
-        x1 = s > 0 ? cOverQ : qOverA;
-        x2 = s > 0 ? qOverA : cOverQ;
+        const double x = checked(-b / checked(2 * a));
+        // The true discriminant may be anywhere within the tolerance (plus what reading the
+        // coefficients moved it by), which splits the roots by up to its square root.
+        const double shift = 2 * std::abs(b) * errorB + 4 * std::abs(c) * errorA
+            + 4 * std::abs(a) * errorC;
+        const double bound = (errorB + 2 * std::abs(x) * errorA) / (2 * std::abs(a))
+            + Unit * std::abs(x) + std::sqrt(tolerance + shift) / (2 * std::abs(a));
+        return {Kind::TwoRoots, {x, bound}, {x, bound}};
     }
-    x1 = roundTo(x1, 2);
-    x2 = roundTo(x2, 2);
-    return {numberText(u"X1 = ", x1, decimalSeparator), numberText(u"X2 = ", x2, decimalSeparator)};
+
+    // q adds two terms of one sign, so neither root loses its digits to cancellation.
+    const double s = b < 0 ? -1.0 : 1.0;
+    const double root = std::sqrt(discriminant);
+    const double q = checked(-checked(b + s * root) / 2);
+    const double qOverA = checked(q / a);
+    const double cOverQ = checked(c / q);
+
+    // First-order bound on each root's error, doubled to cover what first order leaves out:
+    // - reading A, B, C moves a simple root x by (δA·x² + δB·|x| + δC) / |2Ax + B|, and
+    //   |2Ax + B| = √D, small when the roots are close;
+    // - the three roundings of D (B², 4AC, the difference) move q, and with it both roots
+    //   by the same relative amount, by δD / (4√D);
+    // - the square root, the sum and the division round once each: 3 units of x.
+    // (Each rounding of D errs by at most half the smallest subnormal where it underflows.)
+    // Summed and divided in this order so that no step overflows near the top of the range.
+    const double roundingD = Unit * bSquared + Unit * std::abs(fourAC) + Unit * discriminant
+        + 3 * std::ldexp(Smallest, scale);
+    const auto rootBound = [&](double x) {
+        const double magnitude = std::abs(x);
+        const double reading = ((errorA * magnitude + errorB) * magnitude + errorC) / root;
+        const double fromD = roundingD / (4 * root) / std::abs(q) * magnitude;
+        return 2 * (reading + fromD + 3 * Unit * magnitude);
+    };
+    const double x1 = s > 0 ? cOverQ : qOverA;
+    const double x2 = s > 0 ? qOverA : cOverQ;
+    return {Kind::TwoRoots, {x1, rootBound(x1)}, {x2, rootBound(x2)}};
 }
 
 } // namespace solver

@@ -1,7 +1,8 @@
 // libFuzzer target for reading a coefficient: it never crashes, never gives a value that is
 // not finite, and agrees with a plain reference reading done here another way (its own
 // scanner and glibc's strtod, which runs in the "C" locale as nothing here sets one).
-// What numberText writes must also read back as roundTo's value.
+// What numberText writes must also read back as roundTo's value, and a text given a width
+// (here in code units) must keep to it and read back to the value within the digits shown.
 
 #include "solver/numbers.h"
 
@@ -16,6 +17,9 @@
 #include <string_view>
 
 namespace {
+
+// A decimal separator of the user's that is neither '.' nor ',' (Arabic locales).
+constexpr char16_t OwnSeparator = u'\u066b';
 
 // Input bytes are UTF-8, so the seeds are plain text; a byte that does not decode stands for
 // the code unit of the same value.
@@ -98,7 +102,7 @@ Reading referenceRead(std::u16string_view text)
     appendAscii(number, text.substr(i, whole));
     i += whole;
     std::size_t fraction = 0;
-    if (i < text.size() && (text[i] == u'.' || text[i] == u',')) {
+    if (i < text.size() && (text[i] == u'.' || text[i] == u',' || text[i] == OwnSeparator)) {
         fraction = asciiDigitsAt(text, i + 1);
         if (whole + fraction > 0) {
             number += '.';
@@ -135,6 +139,41 @@ Reading referenceRead(std::u16string_view text)
     std::abort();
 }
 
+int codeUnits(std::u16string_view text)
+{
+    return static_cast<int>(text.size());
+}
+
+// A number text ("-1,25", "1,4E+20") reads back to `value` within half a unit of its last
+// digit (and the half unit in the last place of the value's own shortest digits).
+void checkShown(std::u16string_view shown, double value)
+{
+    std::string ascii;
+    appendAscii(ascii, shown);
+    long long lastDigit = 0; // the power of ten of the last digit shown
+    const std::size_t exponentAt = ascii.find('E');
+    const std::string mantissa = ascii.substr(0, exponentAt);
+    const std::size_t point = mantissa.find(',');
+    const long long decimals = point == std::string::npos
+        ? 0
+        : static_cast<long long>(mantissa.size() - point - 1);
+    lastDigit = -decimals;
+    if (exponentAt != std::string::npos)
+        lastDigit += std::stoll(ascii.substr(exponentAt + 1));
+    // Read in long double: rounded to fewer digits, the largest double reads beyond its range.
+    std::string number = ascii;
+    if (point != std::string::npos)
+        number[point] = '.';
+    const long double readBack = std::strtold(number.c_str(), nullptr);
+    const long double distance = std::fabs(readBack - static_cast<long double>(value));
+    const long double allowed = 0.5L * std::pow(10.0L, static_cast<long double>(lastDigit))
+            * (1 + 1e-15L)
+        + std::fabs(static_cast<long double>(value)) * 3e-16L;
+    if (distance > allowed)
+        fail("a number text reads back too far from its value", static_cast<double>(readBack),
+             value);
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
@@ -144,7 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
 
     double value = 0;
     try {
-        value = solver::readNumber(text);
+        value = solver::readNumber(text, OwnSeparator);
     } catch (const app::RuntimeError &error) {
         if (error.number() != app::errors::Overflow)
             fail("an error other than overflow", 0, expected.value);
@@ -160,10 +199,24 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         fail("differs from the reference", value, expected.value);
 
     const double rounded = solver::roundTo(value, 2);
-    for (const char16_t separator : {u',', u'.'}) {
-        const double readBack = solver::readNumber(solver::numberText(u"", value, separator));
+    for (const char16_t separator : {u',', u'.', OwnSeparator}) {
+        const double readBack = solver::readNumber(solver::numberText(u"", {value}, separator),
+                                                   OwnSeparator);
         if (readBack != rounded)
             fail("number text does not read back as roundTo", readBack, rounded);
+    }
+
+    // Every width from nothing up to the full text, prefix included.
+    const solver::Room unlimited;
+    const std::size_t full = solver::numberText(u"X1 = ", {value}, u',', unlimited).size();
+    const std::u16string narrowest = solver::numberText(u"X1 = ", {value}, u',', {0, codeUnits});
+    for (std::size_t width = 0; width <= full; ++width) {
+        const std::u16string line = solver::numberText(u"X1 = ", {value}, u',',
+                                                       {static_cast<int>(width), codeUnits});
+        if (line.size() > width && line != narrowest)
+            fail("a number text wider than its room", static_cast<double>(line.size()),
+                 static_cast<double>(width));
+        checkShown(std::u16string_view(line).substr(5), value);
     }
     return 0;
 }

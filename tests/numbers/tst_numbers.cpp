@@ -7,7 +7,9 @@
 #include <clocale>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <string>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -66,6 +68,151 @@ private:
 };
 
 const QString Minus = u"\u2212"_s;
+const QChar ArabicSeparator = u'\u066b';
+
+// The answer in the test's own words, each root as its number text: "roots 3; 0,33",
+// "no real roots", "root -1,5", "no root", "any x".
+QString said(const solver::Answer &answer, char16_t separator)
+{
+    const auto text = [separator](solver::Root root) {
+        return qs(solver::numberText(u"", root, separator));
+    };
+    switch (answer.kind) {
+    case solver::Answer::Kind::TwoRoots:
+        return u"roots "_s + text(answer.x1) + u"; "_s + text(answer.x2);
+    case solver::Answer::Kind::NoRealRoots:
+        return u"no real roots"_s;
+    case solver::Answer::Kind::LinearRoot:
+        return u"root "_s + text(answer.x1);
+    case solver::Answer::Kind::NoRoot:
+        return u"no root"_s;
+    case solver::Answer::Kind::AnyX:
+        break;
+    }
+    return u"any x"_s;
+}
+
+// Exact decimals for the test's own oracle: an integer n standing for n · 10^-places.
+__extension__ using Wide = __int128;
+
+QString digitsOf(Wide n)
+{
+    QString digits;
+    do {
+        digits.prepend(QChar(u'0' + static_cast<char16_t>(n % 10)));
+        n /= 10;
+    } while (n != 0);
+    return digits;
+}
+
+// n · 10^-places written as a person types it: "-4,795", "0,0000025", "12"; with
+// `significant` digits at most (rounded half away from zero) when that is not 0.
+QString typed(Wide n, int places, QChar separator, int significant = 0)
+{
+    const bool negative = n < 0;
+    Wide magnitude = negative ? -n : n;
+    if (significant > 0) {
+        Wide limit = 1;
+        for (int i = 0; i < significant; ++i)
+            limit *= 10;
+        while (magnitude >= limit) {
+            magnitude = magnitude < limit * 10 ? (magnitude + 5) / 10 : magnitude / 10;
+            --places;
+        }
+    }
+    while (places > 0 && magnitude % 10 == 0 && magnitude != 0) {
+        magnitude /= 10;
+        --places;
+    }
+    if (magnitude == 0)
+        return u"0"_s;
+    QString digits = digitsOf(magnitude);
+    if (places < 0)
+        digits.append(QString(-places, u'0'));
+    if (places > 0) {
+        if (digits.size() <= places)
+            digits.prepend(QString(places - digits.size() + 1, u'0'));
+        digits.insert(digits.size() - places, separator);
+    }
+    return negative ? u"-"_s + digits : digits;
+}
+
+// A root given in thousandths, rounded by hand to hundredths, halves away from zero.
+QString byHand(Wide thousandths)
+{
+    const Wide magnitude = thousandths < 0 ? -thousandths : thousandths;
+    const Wide hundredths = (magnitude + 5) / 10;
+    return typed(thousandths < 0 ? -hundredths : hundredths, 2, u',');
+}
+
+// One equation a·(x - r1)(x - r2) of the generated tables, a = m · 10^-aPlaces, r in
+// thousandths, and what a person computes for it by hand.
+struct HandCase
+{
+    QString a, b, c;
+    QString x1, x2;
+    Wide plus = 0, minus = 0; // the roots in thousandths
+};
+
+HandCase handCase(Wide m, int aPlaces, Wide r1, Wide r2, QChar separator, int significant = 0)
+{
+    // For a positive a the root with the plus sign is the larger.
+    const bool larger = m > 0;
+    const Wide plus = (r1 > r2) == larger ? r1 : r2;
+    const Wide minus = plus == r1 ? r2 : r1;
+    return {typed(m, aPlaces, separator, significant),
+            typed(-m * (r1 + r2), aPlaces + 3, separator, significant),
+            typed(m * r1 * r2, aPlaces + 6, separator, significant),
+            byHand(plus),
+            byHand(minus),
+            plus,
+            minus};
+}
+
+// A root in thousandths, |r| <= 1000; every second one a tie at two places.
+Wide pickRoot(std::mt19937_64 &random)
+{
+    const bool small = random() % 4 == 0;
+    Wide r = static_cast<Wide>(random() % (small ? 2'000u : 2'000'001u))
+        - (small ? 1'000 : 1'000'000);
+    if (random() % 2 == 0)
+        r = r - r % 10 + (r < 0 ? -5 : 5);
+    return r;
+}
+
+struct Matches
+{
+    int count = 0;
+    QString firstMiss;
+    // The largest distance of a computed root from the exact one, in units of its bound.
+    double worstError = 0;
+};
+
+// How many of `cases` solve to the roots a person computes.
+Matches matches(const std::vector<HandCase> &cases)
+{
+    Matches found;
+    const auto error = [&found](solver::Root root, Wide thousandths) {
+        const long double exact = static_cast<long double>(thousandths) / 1000;
+        const long double distance = std::abs(static_cast<long double>(root.value) - exact);
+        found.worstError = std::max(found.worstError, static_cast<double>(distance / root.bound));
+    };
+    for (const HandCase &one : cases) {
+        const solver::Answer answer = solver::solve(solver::readNumber(u16(one.a)),
+                                                    solver::readNumber(u16(one.b)),
+                                                    solver::readNumber(u16(one.c)));
+        error(answer.x1, one.plus);
+        error(answer.x2, one.minus);
+        const QString shown = said(answer, u',');
+        const QString expected = u"roots "_s + one.x1 + u"; "_s + one.x2;
+        if (shown == expected)
+            ++found.count;
+        else if (found.firstMiss.isEmpty())
+            found.firstMiss = one.a + u" "_s + one.b + u" "_s + one.c + u": "_s + shown
+                + u", not "_s + expected;
+    }
+    return found;
+}
 
 } // namespace
 
@@ -79,19 +226,30 @@ private Q_SLOTS:
     void readNumberOverflows_data();
     void readNumberOverflows();
     void readNumberIgnoresProcessLocale();
+    void readNumberTakesTheUsersSeparator_data();
+    void readNumberTakesTheUsersSeparator();
+    void ownSeparatorReadsBack();
 
     void roundTo_data();
     void roundTo();
     void roundToKeepsNonFinite();
+    void roundToNearATie_data();
+    void roundToNearATie();
 
     void numberText_data();
     void numberText();
     void numberTextRefusesNonFinite();
+    void numberTextFitsItsRoom_data();
+    void numberTextFitsItsRoom();
 
-    void resultLines_data();
-    void resultLines();
-    void resultLinesOverflow_data();
-    void resultLinesOverflow();
+    void solve_data();
+    void solve();
+    void solveOverflow_data();
+    void solveOverflow();
+    void scaledEquationsKeepTheirAnswer_data();
+    void scaledEquationsKeepTheirAnswer();
+    void decimalRootsRoundAsByHand();
+    void seventeenDigitCoefficients();
     void noInfinityOrNanReachesALine();
 };
 
@@ -217,8 +375,8 @@ void NumbersTest::readNumberIgnoresProcessLocale()
     QCOMPARE(exactly(solver::readNumber(u"1,5")), u"1.5"_s);
     QCOMPARE(exactly(solver::readNumber(u"2.5e-1")), u"0.25"_s);
     QCOMPARE(exactly(solver::roundTo(2.675, 2)), u"2.68"_s);
-    QCOMPARE(qs(solver::numberText(u"", 0.5, u'.')), u"0.5"_s);
-    QCOMPARE(qs(solver::numberText(u"", -1.5e20, u'.')), u"-1.5E+20"_s);
+    QCOMPARE(qs(solver::numberText(u"", {0.5}, u'.')), u"0.5"_s);
+    QCOMPARE(qs(solver::numberText(u"", {-1.5e20}, u'.')), u"-1.5E+20"_s);
 }
 
 void NumbersTest::roundTo_data()
@@ -322,95 +480,106 @@ void NumbersTest::numberText()
     QFETCH(QChar, separator);
     QFETCH(QString, expected);
 
-    QCOMPARE(qs(solver::numberText(u16(prefix), value, separator.unicode())), expected);
+    QCOMPARE(qs(solver::numberText(u16(prefix), {value}, separator.unicode())), expected);
 }
 
 void NumbersTest::numberTextRefusesNonFinite()
 {
-    QVERIFY(overflows([] { (void)solver::numberText(u"X = ", Infinity, u','); }));
-    QVERIFY(overflows([] { (void)solver::numberText(u"X = ", -Infinity, u','); }));
-    QVERIFY(overflows([] { (void)solver::numberText(u"X = ", NaN, u','); }));
+    QVERIFY(overflows([] { (void)solver::numberText(u"X = ", {Infinity}, u','); }));
+    QVERIFY(overflows([] { (void)solver::numberText(u"X = ", {-Infinity}, u','); }));
+    QVERIFY(overflows([] { (void)solver::numberText(u"X = ", {NaN}, u','); }));
 }
 
-void NumbersTest::resultLines_data()
+void NumbersTest::solve_data()
 {
     QTest::addColumn<QString>("a");
     QTest::addColumn<QString>("b");
     QTest::addColumn<QString>("c");
     QTest::addColumn<QChar>("separator");
-    QTest::addColumn<QString>("first");
-    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("answer");
 
     // The coefficients as typed; each case with both separators, expected with the comma.
     const auto add = [](const char *name, const QString &a, const QString &b, const QString &c,
-                        const QString &first, const QString &second) {
-        QTest::addRow("%s ','", name) << a << b << c << QChar(u',') << first << second;
-        QString firstWithPoint = first;
-        QString secondWithPoint = second;
-        firstWithPoint.replace(u',', u'.');
-        secondWithPoint.replace(u',', u'.');
-        QTest::addRow("%s '.'", name)
-            << a << b << c << QChar(u'.') << firstWithPoint << secondWithPoint;
+                        const QString &answer) {
+        QTest::addRow("%s ','", name) << a << b << c << QChar(u',') << answer;
+        QString withPoint = answer;
+        withPoint.replace(u',', u'.');
+        QTest::addRow("%s '.'", name) << a << b << c << QChar(u'.') << withPoint;
     };
-    const QString noRoots = u"Корней нет!"_s;
-    const QString aIsZero = u"\u0410 = 0"_s; // Cyrillic А
 
-    add("1 -3 2 -> 2, 1", u"1"_s, u"-3"_s, u"2"_s, u"X1 = 2"_s, u"X2 = 1"_s);
-    add("2 -6 4 -> 2, 1", u"2"_s, u"-6"_s, u"4"_s, u"X1 = 2"_s, u"X2 = 1"_s);
-    add("3 -10 3 -> 3, 0,33", u"3"_s, u"-10"_s, u"3"_s, u"X1 = 3"_s, u"X2 = 0,33"_s);
-    add("-1 3 -2 -> 1, 2", u"-1"_s, u"3"_s, u"-2"_s, u"X1 = 1"_s, u"X2 = 2"_s);
-    add("-1 -3 -2 -> -2, -1 (not sorted)", u"-1"_s, u"-3"_s, u"-2"_s, u"X1 = -2"_s, u"X2 = -1"_s);
-    add("1 2 1 -> -1, -1", u"1"_s, u"2"_s, u"1"_s, u"X1 = -1"_s, u"X2 = -1"_s);
-    add("4 4 1 -> -0,5, -0,5", u"4"_s, u"4"_s, u"1"_s, u"X1 = -0,5"_s, u"X2 = -0,5"_s);
-    add("1 0 0 -> 0, 0", u"1"_s, u"0"_s, u"0"_s, u"X1 = 0"_s, u"X2 = 0"_s);
-    add("1 0 1 -> no roots", u"1"_s, u"0"_s, u"1"_s, u"Дискриминант <0"_s, noRoots);
-    add("1 0 -2 -> 1,41, -1,41", u"1"_s, u"0"_s, u"-2"_s, u"X1 = 1,41"_s, u"X2 = -1,41"_s);
-    add("1 -0 -2 -> 1,41, -1,41", u"1"_s, u"-0"_s, u"-2"_s, u"X1 = 1,41"_s, u"X2 = -1,41"_s);
-    add("1 0 -4 -> 2, -2", u"1"_s, u"0"_s, u"-4"_s, u"X1 = 2"_s, u"X2 = -2"_s);
-    add("1 1 0 -> 0, -1", u"1"_s, u"1"_s, u"0"_s, u"X1 = 0"_s, u"X2 = -1"_s);
-    add("1 -1e20 1 -> 1E+20, 0", u"1"_s, u"-1e20"_s, u"1"_s, u"X1 = 1E+20"_s, u"X2 = 0"_s);
-    add("coefficients with decimals", u"0,5"_s, u"-1.25"_s, u"0,5"_s, u"X1 = 2"_s, u"X2 = 0,5"_s);
+    add("1 -3 2 -> 2, 1", u"1"_s, u"-3"_s, u"2"_s, u"roots 2; 1"_s);
+    add("2 -6 4 -> 2, 1", u"2"_s, u"-6"_s, u"4"_s, u"roots 2; 1"_s);
+    add("3 -10 3 -> 3, 0,33", u"3"_s, u"-10"_s, u"3"_s, u"roots 3; 0,33"_s);
+    add("-1 3 -2 -> 1, 2", u"-1"_s, u"3"_s, u"-2"_s, u"roots 1; 2"_s);
+    add("-1 -3 -2 -> -2, -1 (not sorted)", u"-1"_s, u"-3"_s, u"-2"_s, u"roots -2; -1"_s);
+    add("1 2 1 -> -1, -1", u"1"_s, u"2"_s, u"1"_s, u"roots -1; -1"_s);
+    add("4 4 1 -> -0,5, -0,5", u"4"_s, u"4"_s, u"1"_s, u"roots -0,5; -0,5"_s);
+    add("1 0 0 -> 0, 0", u"1"_s, u"0"_s, u"0"_s, u"roots 0; 0"_s);
+    add("1 0 1 -> no roots", u"1"_s, u"0"_s, u"1"_s, u"no real roots"_s);
+    add("1 0 -2 -> 1,41, -1,41", u"1"_s, u"0"_s, u"-2"_s, u"roots 1,41; -1,41"_s);
+    add("1 -0 -2 -> 1,41, -1,41", u"1"_s, u"-0"_s, u"-2"_s, u"roots 1,41; -1,41"_s);
+    add("1 0 -4 -> 2, -2", u"1"_s, u"0"_s, u"-4"_s, u"roots 2; -2"_s);
+    add("1 1 0 -> 0, -1", u"1"_s, u"1"_s, u"0"_s, u"roots 0; -1"_s);
+    add("1 -1e20 1 -> 1E+20, 0", u"1"_s, u"-1e20"_s, u"1"_s, u"roots 1E+20; 0"_s);
+    add("coefficients with decimals", u"0,5"_s, u"-1.25"_s, u"0,5"_s, u"roots 2; 0,5"_s);
     // Cancellation in (-B + sqrt D) would give 0 for X1.
-    add("1 1e15 1e13 -> -0,01, -1E+15", u"1"_s, u"1e15"_s, u"1e13"_s, u"X1 = -0,01"_s,
-        u"X2 = -1E+15"_s);
+    add("1 1e15 1e13 -> -0,01, -1E+15", u"1"_s, u"1e15"_s, u"1e13"_s, u"roots -0,01; -1E+15"_s);
     // (x + 0.7)²: B² and 4AC round apart, the double root must survive.
-    add("1 1,4 0,49 -> -0,7 twice", u"1"_s, u"1,4"_s, u"0,49"_s, u"X1 = -0,7"_s, u"X2 = -0,7"_s);
+    add("1 1,4 0,49 -> -0,7 twice", u"1"_s, u"1,4"_s, u"0,49"_s, u"roots -0,7; -0,7"_s);
     add("1 2 0,9999 -> -0,99, -1,01 (small D is no double root)", u"1"_s, u"2"_s, u"0,9999"_s,
-        u"X1 = -0,99"_s, u"X2 = -1,01"_s);
-    add("A 0, B 2, C -4 -> X = 2", u"0"_s, u"2"_s, u"-4"_s, aIsZero, u"X = 2"_s);
-    add("A empty, B 2, C 3 -> X = -1,5", QString(), u"2"_s, u"3"_s, aIsZero, u"X = -1,5"_s);
-    add("A abc, B 3, C 1 -> X = -0,33", u"abc"_s, u"3"_s, u"1"_s, aIsZero, u"X = -0,33"_s);
-    add("A 0, B 5, C 0 -> X = 0", u"0"_s, u"5"_s, u"0"_s, aIsZero, u"X = 0"_s);
-    add("A -0, B 0, C 5 -> no roots", u"-0"_s, u"0"_s, u"5"_s, aIsZero, noRoots);
-    add("A 0, B 0, C 0 -> any X", u"0"_s, u"0"_s, u"0"_s, aIsZero, u"X - любое"_s);
-    add("all empty -> any X", QString(), QString(), QString(), aIsZero, u"X - любое"_s);
+        u"roots -0,99; -1,01"_s);
+    // Tiny coefficients: B² and 4AC would underflow.
+    add("1e-200 1e-200 1e-200 -> no real roots", u"1e-200"_s, u"1e-200"_s, u"1e-200"_s,
+        u"no real roots"_s);
+    add("1e-300 0 -1e-300 -> 1, -1", u"1e-300"_s, u"0"_s, u"-1e-300"_s, u"roots 1; -1"_s);
+    add("1e-300 1e-300 0 -> 0, -1", u"1e-300"_s, u"1e-300"_s, u"0"_s, u"roots 0; -1"_s);
+    add("1e-170 3e-170 2e-170 -> -1, -2", u"1e-170"_s, u"3e-170"_s, u"2e-170"_s, u"roots -1; -2"_s);
+    add("subnormal 5e-324 -1,5e-323 1e-323 -> 2, 1", u"5e-324"_s, u"-1,5e-323"_s, u"1e-323"_s,
+        u"roots 2; 1"_s);
+    // Exact ties in the decimals typed, which the doubles miss by a little.
+    add("7 -4,795 0 -> 0,69, 0", u"7"_s, u"-4,795"_s, u"0"_s, u"roots 0,69; 0"_s);
+    add("1 97,01 12,110625 -> -0,13, -96,89", u"1"_s, u"97,01"_s, u"12,110625"_s,
+        u"roots -0,13; -96,89"_s);
+    add("3 -13,065 0 -> 4,36, 0", u"3"_s, u"-13,065"_s, u"0"_s, u"roots 4,36; 0"_s);
+    add("(x - 2,675)² -> 2,68 twice", u"1"_s, u"-5,35"_s, u"7,155625"_s, u"roots 2,68; 2,68"_s);
+    add("0,1 (x + 0,005)² -> -0,01 twice", u"0,1"_s, u"0,001"_s, u"0,0000025"_s,
+        u"roots -0,01; -0,01"_s);
+    // Near a tie but not at it: rounded as ever.
+    add("1 -0,124999 0 -> 0,12, 0", u"1"_s, u"-0,124999"_s, u"0"_s, u"roots 0,12; 0"_s);
+    add("1 -0,125001 0 -> 0,13, 0", u"1"_s, u"-0,125001"_s, u"0"_s, u"roots 0,13; 0"_s);
+    add("A 0, B 2, C -4 -> X = 2", u"0"_s, u"2"_s, u"-4"_s, u"root 2"_s);
+    add("A empty, B 2, C 3 -> X = -1,5", QString(), u"2"_s, u"3"_s, u"root -1,5"_s);
+    add("A abc, B 3, C 1 -> X = -0,33", u"abc"_s, u"3"_s, u"1"_s, u"root -0,33"_s);
+    add("A 0, B 5, C 0 -> X = 0", u"0"_s, u"5"_s, u"0"_s, u"root 0"_s);
+    add("A -0, B 0, C 5 -> no roots", u"-0"_s, u"0"_s, u"5"_s, u"no root"_s);
+    add("A 0, B 0, C 0 -> any X", u"0"_s, u"0"_s, u"0"_s, u"any x"_s);
+    // Linear: no B², so a B of 156 digits is no overflow.
+    add("A 0, B 1e155, C 1 -> X = 0", u"0"_s, u"1"_s + QString(155, u'0'), u"1"_s, u"root 0"_s);
+    add("A 0, B -4, C 0,02 -> X = 0,01 (a tie)", u"0"_s, u"-4"_s, u"0,02"_s, u"root 0,01"_s);
+    add("all empty -> any X", QString(), QString(), QString(), u"any x"_s);
 }
 
-void NumbersTest::resultLines()
+void NumbersTest::solve()
 {
     QFETCH(QString, a);
     QFETCH(QString, b);
     QFETCH(QString, c);
     QFETCH(QChar, separator);
-    QFETCH(QString, first);
-    QFETCH(QString, second);
+    QFETCH(QString, answer);
 
-    const solver::ResultLines lines = solver::resultLines(
-        solver::readNumber(u16(a)), solver::readNumber(u16(b)), solver::readNumber(u16(c)),
-        separator.unicode());
-    QCOMPARE(qs(lines.first), first);
-    QCOMPARE(qs(lines.second), second);
+    QCOMPARE(said(solver::solve(solver::readNumber(u16(a)), solver::readNumber(u16(b)),
+                                solver::readNumber(u16(c))),
+                  separator.unicode()),
+             answer);
 }
 
-void NumbersTest::resultLinesOverflow_data()
+void NumbersTest::solveOverflow_data()
 {
     QTest::addColumn<double>("a");
     QTest::addColumn<double>("b");
     QTest::addColumn<double>("c");
 
     QTest::newRow("B² (B 1e155)") << 1.0 << 1e155 << 1.0;
-    QTest::newRow("B² before the A = 0 case (B 156 digits)")
-        << 0.0 << solver::readNumber(u16(u"1"_s + QString(155, u'0'))) << 1.0;
     QTest::newRow("4·A (A 1e308)") << 1e308 << 0.0 << 0.0;
     QTest::newRow("4·A·C (A 1e300, C 1e300)") << 1e300 << 0.0 << 1e300;
     QTest::newRow("B² - 4AC (A -1e307, B 1.3e154, C 4.3)") << -1e307 << 1.3e154 << 4.3;
@@ -420,13 +589,13 @@ void NumbersTest::resultLinesOverflow_data()
     QTest::newRow("A 0: -C/B (B 1e-300, C 1e300)") << 0.0 << 1e-300 << 1e300;
 }
 
-void NumbersTest::resultLinesOverflow()
+void NumbersTest::solveOverflow()
 {
     QFETCH(double, a);
     QFETCH(double, b);
     QFETCH(double, c);
 
-    QVERIFY(overflows([&] { (void)solver::resultLines(a, b, c, u','); }));
+    QVERIFY(overflows([&] { (void)solver::solve(a, b, c); }));
 }
 
 void NumbersTest::noInfinityOrNanReachesALine()
@@ -445,28 +614,252 @@ void NumbersTest::noInfinityOrNanReachesALine()
     for (const double a : values) {
         for (const double b : values) {
             for (const double c : values) {
-                solver::ResultLines lines;
+                solver::Answer answer;
                 try {
-                    lines = solver::resultLines(a, b, c, u',');
+                    answer = solver::solve(a, b, c);
                 } catch (const app::RuntimeError &error) {
                     QCOMPARE(error.number(), app::errors::Overflow);
                     ++overflowCount;
                     continue;
                 }
-                for (const QString &line : {qs(lines.first), qs(lines.second)}) {
-                    const QByteArray where =
-                        QString(u"%1 %2 %3: %4"_s).arg(a).arg(b).arg(c).arg(line).toUtf8();
-                    QVERIFY2(!line.contains(u"inf"_s, Qt::CaseInsensitive), where.constData());
-                    QVERIFY2(!line.contains(u"nan"_s, Qt::CaseInsensitive), where.constData());
-                    QVERIFY2(!line.endsWith(u" -0"_s), where.constData());
-                    ++lineCount;
-                }
+                const QString line = said(answer, u',');
+                const QByteArray where =
+                    QString(u"%1 %2 %3: %4"_s).arg(a).arg(b).arg(c).arg(line).toUtf8();
+                QVERIFY2(!line.contains(u"inf"_s, Qt::CaseInsensitive), where.constData());
+                QVERIFY2(!line.contains(u"nan"_s, Qt::CaseInsensitive), where.constData());
+                QVERIFY2(!line.contains(u" -0;"_s) && !line.endsWith(u" -0"_s), where.constData());
+                QVERIFY2(!std::isnan(answer.x1.bound) && !std::isnan(answer.x2.bound),
+                         where.constData());
+                ++lineCount;
             }
         }
     }
     // Both outcomes must really occur for the sweep to mean anything.
     QVERIFY(overflowCount > 0);
     QVERIFY(lineCount > 0);
+}
+
+void NumbersTest::readNumberTakesTheUsersSeparator_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QChar>("separator");
+    QTest::addColumn<double>("expected");
+
+    QTest::newRow("2٫94 with ٫ -> 2.94") << u"2\u066b94"_s << ArabicSeparator << 2.94;
+    QTest::newRow("2٫94 with . -> 2") << u"2\u066b94"_s << QChar(u'.') << 2.0;
+    QTest::newRow("2,94 with ٫ -> 2.94") << u"2,94"_s << ArabicSeparator << 2.94;
+    QTest::newRow("2.94 with ٫ -> 2.94") << u"2.94"_s << ArabicSeparator << 2.94;
+    QTest::newRow("1٫5٫3 -> 1.5") << u"1\u066b5\u066b3"_s << ArabicSeparator << 1.5;
+    QTest::newRow("1,5٫3 -> 1.5") << u"1,5\u066b3"_s << ArabicSeparator << 1.5;
+    QTest::newRow("-٫25e1 -> -2.5") << u"-\u066b25e1"_s << ArabicSeparator << -2.5;
+    QTest::newRow("٫ alone -> 0") << u"\u066b"_s << ArabicSeparator << 0.0;
+}
+
+void NumbersTest::readNumberTakesTheUsersSeparator()
+{
+    QFETCH(QString, text);
+    QFETCH(QChar, separator);
+    QFETCH(double, expected);
+
+    QCOMPARE(exactly(solver::readNumber(u16(text), separator.unicode())), exactly(expected));
+}
+
+void NumbersTest::ownSeparatorReadsBack()
+{
+    // What the lines show with the user's separator, typed back, is what they showed.
+    for (const double value : {2.94, -0.5, 1.0 / 3.0, 1234567.891, -1.5e20}) {
+        const std::u16string text = solver::numberText(u"", {value}, ArabicSeparator.unicode());
+        QCOMPARE(exactly(solver::readNumber(text, ArabicSeparator.unicode())),
+                 exactly(solver::roundTo(value, 2)));
+    }
+}
+
+void NumbersTest::roundToNearATie_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("bound");
+    QTest::addColumn<double>("expected");
+
+    const double below = 4.795 / 7; // 0.68499999999999994
+    QTest::newRow("4.795/7, no bound -> 0.68") << below << 0.0 << 0.68;
+    QTest::newRow("4.795/7, bound 1e-15 -> 0.69") << below << 1e-15 << 0.69;
+    QTest::newRow("-4.795/7, bound 1e-15 -> -0.69") << -below << 1e-15 << -0.69;
+    QTest::newRow("0.1249 within 1e-4 -> 0.13") << 0.1249 << 1e-4 << 0.13;
+    QTest::newRow("0.1249 not within 1e-5 -> 0.12") << 0.1249 << 1e-5 << 0.12;
+    QTest::newRow("0.1251 within 1e-4 -> 0.13") << 0.1251 << 1e-4 << 0.13;
+    QTest::newRow("0.0049999 within 1e-6 -> 0.01") << 0.0049999 << 1e-6 << 0.01;
+    QTest::newRow("-0.0049999 within 1e-6 -> -0.01") << -0.0049999 << 1e-6 << -0.01;
+    QTest::newRow("9.9949999 within 1e-6 -> 10") << 9.9949999 << 1e-6 << 10.0;
+    QTest::newRow("0.124 with a bound of half a unit -> 0.12") << 0.124 << 0.005 << 0.12;
+    QTest::newRow("2/3 with a bound -> 0.67") << 2.0 / 3.0 << 1e-15 << 0.67;
+    QTest::newRow("1e20 with a bound unchanged") << 1e20 << 1e5 << 1e20;
+}
+
+void NumbersTest::roundToNearATie()
+{
+    QFETCH(double, value);
+    QFETCH(double, bound);
+    QFETCH(double, expected);
+
+    QCOMPARE(exactly(solver::roundTo(value, 2, bound)), exactly(expected));
+}
+
+void NumbersTest::numberTextFitsItsRoom_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<QString>("expected");
+
+    // Measured in code units, so the width is the length of the text.
+    const double root = -14142135623.730951; // -√2 · 10^10
+    QTest::newRow("fits -> as ever") << root << 15 << u"-14142135623,73"_s;
+    QTest::newRow("one decimal less") << root << 14 << u"-14142135623,7"_s;
+    QTest::newRow("no decimals") << root << 12 << u"-14142135624"_s;
+    QTest::newRow("exponent form") << root << 11 << u"-1,4142E+10"_s;
+    QTest::newRow("one digit") << root << 6 << u"-1E+10"_s;
+    QTest::newRow("nothing fits -> the narrowest") << root << 2 << u"-1E+10"_s;
+    QTest::newRow("17 digits fit") << 1.4142135623730951e20 << 22 << u"1,4142135623730951E+20"_s;
+    QTest::newRow("16 digits, rounded")
+        << 1.4142135623730951e20 << 21 << u"1,414213562373095E+20"_s;
+    QTest::newRow("rounded up into the next power") << 9.9996e299 << 9 << u"1E+300"_s;
+    QTest::newRow("three-digit exponent") << -1.2345678901234567e-200 << 5 << u"0"_s;
+    QTest::newRow("fewer decimals round half away") << 12345678.25 << 10 << u"12345678,3"_s;
+    QTest::newRow("a whole number in exponent form") << 1e12 << 6 << u"1E+12"_s;
+    QTest::newRow("no decimals, rounded up") << 99999999999.95 << 11 << u"1E+11"_s;
+}
+
+void NumbersTest::numberTextFitsItsRoom()
+{
+    QFETCH(double, value);
+    QFETCH(int, width);
+    QFETCH(QString, expected);
+
+    const solver::Room room{width,
+                            [](std::u16string_view text) { return static_cast<int>(text.size()); }};
+    QCOMPARE(qs(solver::numberText(u"", {value}, u',', room)), expected);
+}
+
+void NumbersTest::scaledEquationsKeepTheirAnswer_data()
+{
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<QString>("b");
+    QTest::addColumn<QString>("c");
+    QTest::addColumn<QString>("answer");
+
+    QTest::newRow("1 -3 2 -> 2, 1") << u"1"_s << u"-3"_s << u"2"_s << u"roots 2; 1"_s;
+    QTest::newRow("3 -10 3 -> 3, 0,33") << u"3"_s << u"-10"_s << u"3"_s << u"roots 3; 0,33"_s;
+    QTest::newRow("1 0 -2 -> ±1,41") << u"1"_s << u"0"_s << u"-2"_s << u"roots 1,41; -1,41"_s;
+    QTest::newRow("1 0 1 -> no real roots") << u"1"_s << u"0"_s << u"1"_s << u"no real roots"_s;
+    QTest::newRow("1 1 1 -> no real roots") << u"1"_s << u"1"_s << u"1"_s << u"no real roots"_s;
+    QTest::newRow("1 1,4 0,49 -> -0,7 twice")
+        << u"1"_s << u"1,4"_s << u"0,49"_s << u"roots -0,7; -0,7"_s;
+    QTest::newRow("1 1 0 -> 0, -1") << u"1"_s << u"1"_s << u"0"_s << u"roots 0; -1"_s;
+    QTest::newRow("7 -4,795 0 -> 0,69, 0") << u"7"_s << u"-4,795"_s << u"0"_s << u"roots 0,69; 0"_s;
+    QTest::newRow("1 97,01 12,110625 -> -0,13, -96,89")
+        << u"1"_s << u"97,01"_s << u"12,110625"_s << u"roots -0,13; -96,89"_s;
+    QTest::newRow("-4 0,02 0 -> 0, 0,01 (tie)")
+        << u"-4"_s << u"0,02"_s << u"0"_s << u"roots 0; 0,01"_s;
+}
+
+void NumbersTest::scaledEquationsKeepTheirAnswer()
+{
+    QFETCH(QString, a);
+    QFETCH(QString, b);
+    QFETCH(QString, c);
+    QFETCH(QString, answer);
+
+    // The same equation times 10^k, from k = -300 up to where a step overflows; from there
+    // on every larger k overflows too.
+    int solved = 0;
+    bool overflowed = false;
+    for (int k = -300; k <= 310; ++k) {
+        const QString power = u"e"_s + QString::number(k);
+        const auto coefficient = [&power](const QString &text) {
+            return solver::readNumber(u16(text + power));
+        };
+        QString shown;
+        try {
+            shown = said(solver::solve(coefficient(a), coefficient(b), coefficient(c)), u',');
+        } catch (const app::RuntimeError &error) {
+            QCOMPARE(error.number(), app::errors::Overflow);
+            overflowed = true;
+            continue;
+        }
+        const QByteArray where = QString(u"k = %1: %2"_s).arg(k).arg(shown).toUtf8();
+        QVERIFY2(!overflowed, where.constData());
+        QVERIFY2(shown == answer, where.constData());
+        ++solved;
+    }
+    QVERIFY(solved > 440);
+}
+
+void NumbersTest::decimalRootsRoundAsByHand()
+{
+    // a·(x - r1)(x - r2) and a·(x - r)², r of up to three decimals and |r| up to 1000, half of
+    // them ties at two places, distinct roots at least 0.01 apart; every root must come out
+    // as a person rounds it.
+    std::mt19937_64 random(8);
+    std::vector<HandCase> cases;
+    const Wide tenthsOfA[] = {10, 20, 30, 70, 5, 1, -40}; // 1, 2, 3, 7, 0.5, 0.1, -4
+    for (const Wide a : tenthsOfA) {
+        for (int i = 0; i < 1'500; ++i) {
+            const Wide r1 = pickRoot(random);
+            Wide r2 = r1;
+            if (i % 8 != 0) {
+                do
+                    r2 = pickRoot(random);
+                while (r2 - r1 < 10 && r1 - r2 < 10);
+            }
+            cases.push_back(handCase(a, 1, r1, r2, i % 2 == 0 ? u',' : u'.'));
+        }
+    }
+    // Ties next to zero and at the far end.
+    for (const Wide r : {5, -5, 15, 125, -125, 2'675, -2'675, 999'995, -999'995, 1'000'000})
+        for (const Wide a : tenthsOfA)
+            cases.push_back(handCase(a, 1, r, r == 5 ? -5 : 5, u','));
+    QVERIFY(cases.size() >= 10'000);
+
+    const Matches found = matches(cases);
+    qInfo("decimal roots: %d of %zu equations as by hand; error at most %.3g of the bound",
+          found.count, cases.size(), found.worstError);
+    QVERIFY2(found.count == static_cast<int>(cases.size()), qPrintable(found.firstMiss));
+    // The bound really bounds: every computed root lies within it of the exact root.
+    QVERIFY(found.worstError <= 1);
+}
+
+void NumbersTest::seventeenDigitCoefficients()
+{
+    // The wider table, a figure and not a requirement: a of seventeen significant digits
+    // from 10^-3 up to 10^6 (either sign), r1 and r2 as in the table above; B and C written
+    // out exactly, and then once more rounded to seventeen digits as well, where a tie of
+    // r1 or r2 is no longer exactly a tie of the equation typed.
+    std::mt19937_64 random(17);
+    std::vector<HandCase> exact;
+    std::vector<HandCase> rounded;
+    for (int i = 0; i < 20'000; ++i) {
+        Wide m = static_cast<Wide>(random() % 90'000'000'000'000'000U) + 10'000'000'000'000'000;
+        if (random() % 2 == 0)
+            m = -m;
+        const int power = static_cast<int>(random() % 9) - 3; // 10^power <= |a| < 10^(power+1)
+        const Wide r1 = pickRoot(random);
+        Wide r2 = r1;
+        if (i % 8 != 0) {
+            do
+                r2 = pickRoot(random);
+            while (r2 - r1 < 10 && r1 - r2 < 10);
+        }
+        exact.push_back(handCase(m, 16 - power, r1, r2, u','));
+        rounded.push_back(handCase(m, 16 - power, r1, r2, u',', 17));
+    }
+    for (const auto &[name, cases] :
+         {std::pair{"B and C exact", &exact}, std::pair{"B and C of 17 digits", &rounded}}) {
+        const Matches found = matches(*cases);
+        qInfo("seventeen-digit a, %s: %d of %zu equations as by hand (%.3f %%), error at "
+              "most %.3g of the bound%s%s",
+              name, found.count, cases->size(),
+              100.0 * found.count / static_cast<double>(cases->size()), found.worstError,
+              found.firstMiss.isEmpty() ? "" : "; first miss: ", qPrintable(found.firstMiss));
+    }
 }
 
 QTEST_APPLESS_MAIN(NumbersTest)

@@ -7,19 +7,12 @@
 
 #include <QtCore/QTimer>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
-#include <QtWidgets/QStyle>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-Form1 &mainWindow()
-{
-    return app::windowInstance<Form1>();
-}
 
 QList<Form2 *> aboutWindows()
 {
@@ -33,22 +26,9 @@ QList<Form2 *> aboutWindows()
 
 Form2 *openAbout()
 {
-    QTest::mouseClick(&mainWindow().Command2(), Qt::LeftButton);
+    QTest::mouseClick(&form().Command2(), Qt::LeftButton);
     const QList<Form2 *> windows = aboutWindows();
     return windows.size() == 1 ? windows.front() : nullptr;
-}
-
-QRect centredOnScreen(const QWidget &window)
-{
-    return QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
-                               window.screen()->availableGeometry());
-}
-
-QStringList mainWindowTexts()
-{
-    const Form1 &form = mainWindow();
-    return {form.Text1().text(), form.Text2().text(), form.Text3().text(), form.Label5().text(),
-            form.Label6().text()};
 }
 
 } // namespace
@@ -65,7 +45,7 @@ private Q_SLOTS:
         // Runs first: the window is created but never shown.
         ScriptedToolkit toolkit;
         toolkit.answer(u"Form2"_s, app::Member::Show, -5);
-        QTest::mouseClick(&mainWindow().Command2(), Qt::LeftButton);
+        QTest::mouseClick(&form().Command2(), Qt::LeftButton);
         QCOMPARE(toolkit.reports().size(), 1);
         QCOMPARE(toolkit.reports().front().number(), app::errors::CallFailed);
         QCOMPARE(aboutWindows().size(), 1);
@@ -74,9 +54,9 @@ private Q_SLOTS:
 
     void opensOnce()
     {
-        mainWindow().Text1().setText(u"1"_s);
-        mainWindow().Label5().setText(u"X1 = 2"_s);
-        const QStringList before = mainWindowTexts();
+        form().Text1().setText(u"1"_s);
+        form().Label5().setText(u"X1 = 2"_s);
+        const QStringList before = shown();
 
         Form2 *about = openAbout();
         QVERIFY(about != nullptr);
@@ -90,20 +70,20 @@ private Q_SLOTS:
         QVERIFY(about->isVisible());
 
         // The main window stays usable while the About window is open.
-        QVERIFY(mainWindow().isEnabled());
-        mainWindow().Text2().setText(u"-3"_s);
-        mainWindow().Text3().setText(u"2"_s);
-        QTest::mouseClick(&mainWindow().Command1(), Qt::LeftButton);
-        QCOMPARE(mainWindow().Label6().text(), u"X2 = 1"_s);
-        mainWindow().Label6().clear();
-        mainWindow().Text2().clear();
-        mainWindow().Text3().clear();
-        QCOMPARE(mainWindowTexts(), before);
+        QVERIFY(form().isEnabled());
+        form().Text2().setText(u"-3"_s);
+        form().Text3().setText(u"2"_s);
+        QTest::mouseClick(&form().Command1(), Qt::LeftButton);
+        QCOMPARE(form().Label6().text(), u"X2 = 1"_s);
+        form().Label6().clear();
+        form().Text2().clear();
+        form().Text3().clear();
+        QCOMPARE(shown(), before);
 
         QVERIFY(about->close());
         QVERIFY(!about->isVisible());
-        QCOMPARE(mainWindowTexts(), before);
-        QVERIFY(mainWindow().isVisible());
+        QCOMPARE(shown(), before);
+        QVERIFY(form().isVisible());
     }
 
     void window()
@@ -211,8 +191,8 @@ private Q_SLOTS:
         Form2 *about = openAbout();
         QVERIFY(about != nullptr);
         bool aboutOutlivedMain = false;
-        QTimer::singleShot(0, &mainWindow(), [&] {
-            mainWindow().close();
+        QTimer::singleShot(0, &form(), [&] {
+            form().close();
             QTimer::singleShot(10, about, [&] {
                 aboutOutlivedMain = about->isVisible();
                 about->close();

@@ -5,17 +5,17 @@
 #include "solver/form1.h"
 
 #include <QtCore/QLocale>
+#include <QtCore/QScopeGuard>
+#include <QtGui/QFontInfo>
+#include <QtGui/QFontMetrics>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
+
+#include <cmath>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-Form1 &form()
-{
-    return app::windowInstance<Form1>();
-}
 
 // Expected texts are written with a comma; the program writes the user's separator.
 QString localised(QString text)
@@ -30,13 +30,26 @@ void enter(const QString &a, const QString &b, const QString &c)
     form().Text3().setText(c);
 }
 
-QStringList shown()
-{
-    return {form().Text1().text(), form().Text2().text(), form().Text3().text(),
-            form().Label5().text(), form().Label6().text()};
-}
-
 const QString bigB = u"1"_s + QString(155, u'0');
+
+// The number a result line shows, and the power of ten of its last digit.
+struct Shown
+{
+    double value = 0;
+    int lastDigit = 0;
+};
+
+Shown numberIn(const QString &line)
+{
+    QString number = line.section(u" = "_s, 1);
+    number.replace(QLocale::system().decimalPoint(), u"."_s);
+    const QString mantissa = number.section(u'E', 0, 0);
+    const qsizetype point = mantissa.indexOf(u'.');
+    int lastDigit = point < 0 ? 0 : -static_cast<int>(mantissa.size() - point - 1);
+    if (number.contains(u'E'))
+        lastDigit += number.section(u'E', 1).toInt();
+    return {number.toDouble(), lastDigit};
+}
 
 } // namespace
 
@@ -86,6 +99,14 @@ private Q_SLOTS:
             << QString() << u"2"_s << u"-4"_s << u"А = 0"_s << u"X = 2"_s;
         QTest::newRow("A 0, B 0, C 5")
             << u"0"_s << u"0"_s << u"5"_s << u"А = 0"_s << u"Корней нет!"_s;
+        QTest::newRow("A 0, B of 156 digits → X = 0 (no B²)")
+            << u"0"_s << bigB << u"1"_s << u"А = 0"_s << u"X = 0"_s;
+        QTest::newRow("7 -4,795 0 → a tie, 0,69")
+            << u"7"_s << u"-4,795"_s << u"0"_s << u"X1 = 0,69"_s << u"X2 = 0"_s;
+        QTest::newRow("1e-300 0 -1e-300 → ±1")
+            << u"1e-300"_s << u"0"_s << u"-1e-300"_s << u"X1 = 1"_s << u"X2 = -1"_s;
+        QTest::newRow("1 0 -2e20 → no cut number")
+            << u"1"_s << u"0"_s << u"-2e20"_s << u"X1 = 14142135623,73"_s << u"X2 = -14142135624"_s;
         QTest::newRow("all empty")
             << QString() << QString() << QString() << u"А = 0"_s << u"X - любое"_s;
     }
@@ -205,6 +226,92 @@ private Q_SLOTS:
         QCOMPARE(toolkit.reports().front().number(), app::errors::Overflow);
         QCOMPARE(shown(), (QStringList{a, b, c, u"X1 = 2"_s, u"X2 = 1"_s}));
         QVERIFY(!toolkit.calls().contains(u"CaptionSet Label5"_s));
+    }
+
+    void widestRootsFit_data()
+    {
+        QTest::addColumn<QString>("family"); // empty: the window's own font
+        QTest::addColumn<QString>("a");
+        QTest::addColumn<QString>("b");
+        QTest::addColumn<QString>("c");
+        QTest::addColumn<double>("x1");
+        QTest::addColumn<double>("x2");
+
+        const double root2 = std::sqrt(2.0);
+        const double root = std::sqrt(1.7976931348623157e300);
+        // Nimbus Sans is of the window's fallback list (and of the same widths as the first);
+        // DejaVu Sans, Qt's own default here, is a good deal wider.
+        for (const QString &family : {QString(), u"Nimbus Sans"_s, u"DejaVu Sans"_s}) {
+            const QByteArray font = family.isEmpty() ? "window font" : family.toUtf8();
+            const auto add = [&font](const char *name) -> QTestData & {
+                return QTest::addRow("%s, %s", font.constData(), name);
+            };
+            add("±√2·10^20, 17 digits")
+                << family << u"1"_s << u"0"_s << u"-2e40"_s << root2 * 1e20 << -root2 * 1e20;
+            add("±√2·10^10, two decimals")
+                << family << u"1"_s << u"0"_s << u"-2e20"_s << root2 * 1e10 << -root2 * 1e10;
+            add("±√2·10^14, plain")
+                << family << u"1"_s << u"0"_s << u"-2e28"_s << root2 * 1e14 << -root2 * 1e14;
+            add("1,2345678901234567E+200 and 0")
+                << family << u"1e-200"_s << u"-1,2345678901234567"_s << u"0"_s
+                << 1.2345678901234567e200 << 0.0;
+            add("0 and -9,8765432109876543E+200")
+                << family << u"1e-200"_s << u"9,8765432109876543"_s << u"0"_s << 0.0
+                << -9.8765432109876543e200;
+            add("±1,3407807929942596E+150, A negative")
+                << family << u"-1"_s << u"0"_s << u"1,7976931348623157e300"_s << -root << root;
+            add("-999999999999999,875 and 0") << family << u"1"_s << u"999999999999999,875"_s
+                                              << u"0"_s << 0.0 << -999999999999999.875;
+            // Linear: "А = 0" and the root in the shorter label.
+            add("X = -1,2345678901234567E+300")
+                << family << u"0"_s << u"1e-10"_s << u"1,2345678901234567e290"_s << qQNaN()
+                << -1.2345678901234567e300;
+        }
+    }
+
+    void widestRootsFit()
+    {
+        QFETCH(QString, family);
+        QFETCH(QString, a);
+        QFETCH(QString, b);
+        QFETCH(QString, c);
+        QFETCH(double, x1);
+        QFETCH(double, x2);
+        QLabel &label5 = form().Label5();
+        QLabel &label6 = form().Label6();
+        const QFont windowFont = label5.font();
+        if (!family.isEmpty()) {
+            QFont font(family, windowFont.pointSize());
+            // fontconfig may add the foundry: "Nimbus Sans [urw]".
+            QVERIFY2(QFontInfo(font).family().startsWith(family),
+                     qPrintable(QFontInfo(font).family()));
+            label5.setFont(font);
+            label6.setFont(font);
+        }
+        const auto restore = qScopeGuard([&] {
+            label5.setFont(windowFont);
+            label6.setFont(windowFont);
+        });
+
+        ScriptedToolkit toolkit;
+        enter(a, b, c);
+        QTest::mouseClick(&form().Command1(), Qt::LeftButton);
+        QVERIFY(toolkit.reports().isEmpty());
+        const std::pair<const QLabel *, double> lines[] = {{&label5, x1}, {&label6, x2}};
+        for (const auto &[label, root] : lines) {
+            if (std::isnan(root))
+                continue; // not a root's line
+            const QString text = label->text();
+            const QByteArray what = text.toUtf8();
+            QVERIFY2(QFontMetrics(label->font()).horizontalAdvance(text)
+                         <= label->contentsRect().width(),
+                     what.constData());
+            const Shown shown = numberIn(text);
+            // Within half a unit of the last digit shown (and the root's own rounding).
+            const double allowed = 0.5 * std::pow(10.0, shown.lastDigit) * (1 + 1e-15)
+                + 4e-16 * std::abs(root);
+            QVERIFY2(std::abs(shown.value - root) <= allowed, what.constData());
+        }
     }
 
     void clear()

@@ -4,23 +4,25 @@
 #include "scripted_toolkit.h"
 #include "solver/form1.h"
 
+#include <QtCore/QLibraryInfo>
+#include <QtCore/QTimer>
+#include <QtCore/QTranslator>
 #include <QtGui/QAccessible>
+#include <QtGui/QClipboard>
 #include <QtGui/QFontInfo>
 #include <QtGui/QFontMetrics>
-#include <QtGui/QScreen>
 #include <QtTest/QTest>
 #include <QtWidgets/QApplication>
 #include <QtWidgets/QGroupBox>
+#include <QtWidgets/QMenu>
+#include <QtWidgets/QMessageBox>
 #include <QtWidgets/QStyle>
+
+#include <memory>
 
 using namespace Qt::Literals::StringLiterals;
 
 namespace {
-
-Form1 &form()
-{
-    return app::windowInstance<Form1>();
-}
 
 QWidget *control(const QString &name)
 {
@@ -71,9 +73,7 @@ private Q_SLOTS:
         QVERIFY(!window.windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         QVERIFY(!window.windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
         QVERIFY(window.testAttribute(Qt::WA_QuitOnClose));
-        const QRect centred = QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(),
-                                                  window.screen()->availableGeometry());
-        QCOMPARE(window.geometry(), centred);
+        QCOMPARE(window.geometry(), centredOnScreen(window));
     }
 
     void controls_data()
@@ -131,7 +131,6 @@ private Q_SLOTS:
     {
         for (const QLineEdit *field : {&form().Text1(), &form().Text2(), &form().Text3()}) {
             QVERIFY(!field->isReadOnly());
-            QCOMPARE(field->maxLength(), QLineEdit().maxLength());
             QCOMPARE(field->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignLeft);
         }
     }
@@ -297,6 +296,9 @@ private Q_SLOTS:
         QTest::newRow("Frame1") << u"Frame1"_s << u"Тровалин 1.0"_s;
         QTest::newRow("Frame2") << u"Frame2"_s << u"Корни уравнения"_s;
         QTest::newRow("Command1") << u"Command1"_s << u"Расчет"_s;
+        // Not the frame's title.
+        QTest::newRow("Label5 empty") << u"Label5"_s << QString();
+        QTest::newRow("Label6 empty") << u"Label6"_s << QString();
     }
 
     void accessibleNames()
@@ -308,13 +310,131 @@ private Q_SLOTS:
         QCOMPARE(accessible->text(QAccessible::Name), announced);
     }
 
+    void fieldsAreLabelledByTheirLetterAlone_data()
+    {
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("letter");
+        // Text1 lies in a frame with a caption; Text2 and Text3 are not their
+        // letters' siblings.
+        QTest::newRow("Text1 by Label2 А") << u"Text1"_s << u"Label2"_s;
+        QTest::newRow("Text2 by Label4 В") << u"Text2"_s << u"Label4"_s;
+        QTest::newRow("Text3 by Label3 С") << u"Text3"_s << u"Label3"_s;
+    }
+
+    void fieldsAreLabelledByTheirLetterAlone()
+    {
+        QFETCH(QString, field);
+        QFETCH(QString, letter);
+        const auto objects = [](const auto &relations) {
+            QStringList names;
+            for (const auto &[accessible, relation] : relations)
+                names.append(accessible->object()->objectName());
+            return names;
+        };
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(control(field));
+        QCOMPARE(objects(accessible->relations(QAccessible::Label)), QStringList{letter});
+        QAccessibleInterface *label = QAccessible::queryAccessibleInterface(control(letter));
+        QCOMPARE(objects(label->relations(QAccessible::Labelled)), QStringList{field});
+        // Still a field to read and edit.
+        QCOMPARE(accessible->role(), QAccessible::EditableText);
+        QVERIFY(accessible->textInterface() != nullptr);
+        QVERIFY(accessible->editableTextInterface() != nullptr);
+        accessible->editableTextInterface()->replaceText(0, 0, u"12"_s);
+        QCOMPARE(accessible->textInterface()->text(0, 2), u"12"_s);
+        QCOMPARE(qobject_cast<QLineEdit *>(control(field))->text(), u"12"_s);
+        qobject_cast<QLineEdit *>(control(field))->clear();
+    }
+
+    void pastedTextIsKeptWhole_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("999,999 blanks then 5") << QString(999'999, u' ') + u'5';
+        QString faces;
+        for (int i = 0; i < 250'000; ++i)
+            faces += u"\U0001F600"_s;
+        QTest::newRow("250,000 emoji, each a surrogate pair") << faces;
+    }
+
+    void pastedTextIsKeptWhole()
+    {
+        QFETCH(QString, text);
+        QLineEdit &field = form().Text2();
+        QGuiApplication::clipboard()->setText(text);
+        field.setFocus();
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(field.text().size(), text.size());
+        QVERIFY(field.text() == text);
+        field.clear();
+    }
+
+    void longTextReadsAsItsNumber()
+    {
+        // 5·x − 10 = 0, with the 5 after 999,999 blanks.
+        QGuiApplication::clipboard()->setText(QString(999'999, u' ') + u'5');
+        form().Text2().setFocus();
+        QTest::keyClick(&form().Text2(), Qt::Key_V, Qt::ControlModifier);
+        form().Text3().setText(u"-10"_s);
+        QTest::mouseClick(&form().Command1(), Qt::LeftButton);
+        QCOMPARE(form().Label6().text(), u"X = 2"_s);
+        form().Text2().clear();
+        form().Text3().clear();
+        form().Label5().clear();
+        form().Label6().clear();
+    }
+
+    void contextMenuIsRussian()
+    {
+        // Whatever the locale (these tests run in C.UTF-8).
+        const std::unique_ptr<QMenu> menu(form().Text1().createStandardContextMenu());
+        QVERIFY(!menu->actions().isEmpty());
+        const QString first = menu->actions().constFirst()->text();
+        QCOMPARE(first.section(u'\t', 0, 0).remove(u'&'), u"Отменить действие"_s);
+    }
+
+    void errorReportButtonIsRussian()
+    {
+        // Qt's Russian catalogue keeps the Latin "OK"; the report's button must be
+        // the catalogue's, the same as every Russian Qt program shows.
+        QTranslator russian;
+        QVERIFY(russian.load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        const QString expected = russian.translate("QPlatformTheme", "OK");
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(russian.translate("QPlatformTheme", "Cancel"), u"Отмена"_s);
+
+        // A real report: B² overflows.
+        form().Text1().setText(u"1"_s);
+        form().Text2().setText(u'1' + QString(155, u'0'));
+        form().Text3().setText(u"1"_s);
+        QString button;
+        QString cancel;
+        QTimer::singleShot(0, qApp, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (box == nullptr)
+                return;
+            button = box->button(QMessageBox::Ok)->text();
+            cancel = QCoreApplication::translate("QPlatformTheme", "Cancel");
+            box->button(QMessageBox::Ok)->click();
+        });
+        QTest::mouseClick(&form().Command1(), Qt::LeftButton);
+        QCOMPARE(button, expected);
+        QCOMPARE(cancel, u"Отмена"_s);
+        for (QLineEdit *field : {&form().Text1(), &form().Text2(), &form().Text3()})
+            field->clear();
+    }
+
     void layoutFontIsUsed()
     {
         const QFontInfo used(form().Label1().font());
+        // Qt names a family with its foundry where two foundries have it.
+        const QString family = used.family().section(u" ["_s, 0, 0);
         QVERIFY2(QStringList({u"Liberation Sans"_s, u"Arimo"_s, u"Arial"_s, u"Helvetica"_s,
                               u"Nimbus Sans"_s})
-                     .contains(used.family()),
+                     .contains(family),
                  qPrintable(used.family()));
+        // Where a test offers one family alone, that one.
+        const QString offered = qEnvironmentVariable("TROVALIN_TEST_FONT");
+        if (!offered.isEmpty())
+            QCOMPARE(family, offered);
         QCOMPARE(used.pointSize(), 8);
     }
 

@@ -10,9 +10,11 @@ under tests/x11/with-x inside dbus-run-session, so DISPLAY and a private session
 bus are set.
 """
 
+import contextlib
 import os
 import re
 import shutil
+import signal
 import subprocess
 import tempfile
 import time
@@ -42,9 +44,9 @@ AUTHOR = (24, 120, 49, 17)
 CLEAR = (96, 120, 57, 17)
 CALCULATE = (168, 120, 49, 17)
 
-# Qt names an empty label inside a group box after the box's title, so this is
-# what the empty result lines read as.
-RESULTS_TITLE = "Корни уравнения"
+# What an empty result line reads as: nothing (Qt alone would name it after its frame,
+# "Корни уравнения").
+RESULTS_TITLE = ""
 
 
 # One calculation each: name (input → output), the coefficients as typed, the two
@@ -264,6 +266,27 @@ class Window:
         except RuntimeError:
             return False
 
+    def wm_state(self):
+        """WM_STATE as the window manager keeps it: Normal, Iconic or Withdrawn."""
+        match = re.search(r"window state: (\w+)", self.properties().get("WM_STATE", ""))
+        return match.group(1) if match else None
+
+    def on_screen(self):
+        """Mapped, and neither iconified nor hidden as far as the window manager goes."""
+        try:
+            return (self.exists() and self.wm_state() == "Normal"
+                    and "_NET_WM_STATE_HIDDEN" not in self.state())
+        except RuntimeError:
+            return False
+
+    def iconify(self):
+        """Asks the window manager to iconify the window, as a pager or taskbar does."""
+        xdotool("windowminimize", str(self.id))
+
+    def click_title_button(self, letter):
+        """A real click on one of openbox's title-bar buttons ("I" iconify, "C" close)."""
+        click_at(*title_button(self, letter))
+
     def is_active(self):
         active = tool("xprop", "-root", "_NET_ACTIVE_WINDOW")
         match = re.search(r"window id # (0x[0-9a-f]+)", active)
@@ -317,18 +340,34 @@ class Window:
 class Program:
     """The program started with a clean environment; always stopped by stop()."""
 
-    def __init__(self, locale=RUSSIAN, arguments=(), environment=None, display=True):
+    def __init__(self, locale=RUSSIAN, arguments=(), environment=None, display=True,
+                 closed_descriptor=None):
+        """`environment` adds variables, or removes those given as None;
+        `closed_descriptor` (0, 1 or 2) is closed in the program, as a launcher or a
+        shell's `2>&-` may start it."""
         self.runtime_dir = tempfile.mkdtemp(prefix="trovalin-run-")
         os.chmod(self.runtime_dir, 0o700)
         self.env = clean_environment(locale, self.runtime_dir, display)
-        if environment:
-            self.env.update(environment)
+        for name, value in (environment or {}).items():
+            if value is None:
+                self.env.pop(name, None)
+            else:
+                self.env[name] = value
         self.stderr_file = tempfile.TemporaryFile()
-        self.process = subprocess.Popen([PROGRAM, *arguments], env=self.env,
-                                        stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                                        stderr=self.stderr_file)
+        streams = [subprocess.DEVNULL, subprocess.DEVNULL, self.stderr_file]
+        preexec = None
+        if closed_descriptor is not None:
+            # Inherited, then closed in the child just before the exec.
+            streams[closed_descriptor] = None
+
+            def preexec():
+                os.close(closed_descriptor)
+        self.process = subprocess.Popen([PROGRAM, *arguments], env=self.env, stdin=streams[0],
+                                        stdout=streams[1], stderr=streams[2],
+                                        preexec_fn=preexec)
         self.pid = self.process.pid
         self._accessible = None
+        self.stopped = False
 
     def running(self):
         return self.process.poll() is None
@@ -344,11 +383,33 @@ class Program:
         return self.stderr_file.read().decode("utf-8", "replace")
 
     def stop(self):
+        if self.stopped:
+            return
         if self.running():
             self.process.kill()
         self.process.wait()
+        self.stopped = True
         self.stderr_file.close()
         shutil.rmtree(self.runtime_dir, ignore_errors=True)
+
+    def account(self):
+        """Says whether the program has ended or the accessibility bus has lost it, with
+        its exit status and its standard error; None while it runs and answers (or once
+        the test has stopped it)."""
+        if self.stopped:
+            return None
+        status = self.process.poll()
+        if status is not None:
+            what = f"has ended with exit status {exit_status(status)}"
+        elif self._accessible is not None and not self.on_the_bus():
+            what = "is still running, but the accessibility bus has lost it"
+        else:
+            return None
+        errors = self.stderr().strip()
+        if len(errors) > 4000:
+            errors = "…" + errors[-4000:]
+        return (f"The program (pid {self.pid}) {what}. Its standard error:\n"
+                f"{errors or '(nothing)'}")
 
     # Windows on the X display, by exact caption.
 
@@ -379,8 +440,7 @@ class Program:
             matching = [w for w in self.windows(caption)
                         if window_type is None or window_type in w.window_type()]
             if not self.running():
-                raise AssertionError(f"the program ended (status {self.process.returncode})"
-                                     f" before showing {caption!r}: {self.stderr()}")
+                raise AssertionError(f"the program ended before showing {caption!r}")
             return matching[0] if len(matching) == 1 else None
         return wait_until(find, f"one window {caption!r} ({window_type or 'any type'})", timeout)
 
@@ -389,20 +449,28 @@ class Program:
 
     # The same program on the accessibility bus.
 
+    def find_on_the_bus(self):
+        """The program's application object among those on the AT-SPI bus, or None."""
+        desktop = pyatspi.Registry.getDesktop(0)
+        for index in range(desktop.childCount):
+            app = desktop.getChildAtIndex(index)
+            try:
+                if app is not None and app.get_process_id() == self.pid:
+                    return app
+            except Exception:  # an application leaving the bus
+                pass
+        return None
+
+    def on_the_bus(self):
+        try:
+            return self.find_on_the_bus() is not None
+        except GLib.Error:
+            return False
+
     def accessible(self):
         """The program's application object on the AT-SPI bus."""
         if self._accessible is None:
-            def find():
-                desktop = pyatspi.Registry.getDesktop(0)
-                for index in range(desktop.childCount):
-                    app = desktop.getChildAtIndex(index)
-                    try:
-                        if app is not None and app.get_process_id() == self.pid:
-                            return app
-                    except Exception:  # an application leaving the bus
-                        pass
-                return None
-            app = wait_until(find, "the program on the accessibility bus")
+            app = wait_until(self.find_on_the_bus, "the program on the accessibility bus")
             # Read everything afresh from the program: no stale names or states.
             app.set_cache_mask(Atspi.Cache.NONE)
             self._accessible = app
@@ -416,9 +484,6 @@ class Program:
             return [window for window in windows if window is not None and wanted(window)
                     and window.getState().contains(pyatspi.STATE_SHOWING)]
         except GLib.Error as error:
-            if not self.running():
-                raise AssertionError(f"the program has ended (status {self.process.returncode})"
-                                     f": {self.stderr()}") from None
             raise AssertionError(f"the program does not answer on the bus: {error}") from None
 
     def accessible_window(self, caption):
@@ -433,6 +498,16 @@ class Program:
         return wait_until(lambda: next(iter(self.shown_on_the_bus(
             lambda window: role(window) == "alert")), None),
             "a message box on the accessibility bus")
+
+
+def exit_status(status):
+    """A subprocess return code as a person reads it."""
+    if status < 0:
+        try:
+            return f"{status} (killed by {signal.Signals(-status).name})"
+        except ValueError:
+            return f"{status} (killed by signal {-status})"
+    return str(status)
 
 
 def clean_environment(locale, runtime_dir, display=True):
@@ -492,11 +567,22 @@ def label_text(label):
 
 
 def press(button):
+    """Presses a button by its Press action, as a screen reader does, and waits until the
+    click has been delivered. Qt puts the button down at once and clicks it a moment
+    later as it lets it up, so what a press does has begun once the button is up."""
     action = button.queryAction()
     names = [action.getName(index) for index in range(action.nActions)]
     if "Press" not in names:
         raise AssertionError(f"{button.name!r} has no Press action, only {names}")
+    name = button.name
     action.doAction(names.index("Press"))
+
+    def up():
+        try:
+            return not button.getState().contains(pyatspi.STATE_PRESSED)
+        except GLib.Error:
+            return True  # gone with its window
+    wait_until(up, f"{name!r} to be let up after its press")
 
 
 def focused(accessible):
@@ -607,17 +693,55 @@ class MainWindow:
 
 
 class ProgramTest(unittest.TestCase):
-    """A test case that starts the program and stops it afterwards, whatever happens."""
+    """A test case that starts the program and stops it afterwards, whatever happens.
+
+    Whatever fails in a test, its set-up or one of its subtests, while a program it
+    started has ended or has left the accessibility bus, the failure says so, with the
+    program's exit status and standard error: a dead program otherwise shows only as
+    a timeout or a D-Bus error far from the cause.
+    """
 
     def setUp(self):
         super().setUp()
+        self.programs = []
         if not os.access(PROGRAM, os.X_OK):
             self.fail(f"TROVALIN={PROGRAM!r} does not name the program")
 
-    def start(self, locale=RUSSIAN, arguments=(), environment=None):
-        program = Program(locale, arguments, environment)
+    def start(self, locale=RUSSIAN, arguments=(), environment=None, closed_descriptor=None):
+        program = Program(locale, arguments, environment, closed_descriptor=closed_descriptor)
         self.addCleanup(program.stop)
+        self.programs.append(program)
         return program
+
+    @contextlib.contextmanager
+    def telling_how_the_program_stands(self):
+        try:
+            yield
+        except unittest.SkipTest:
+            raise
+        except Exception as error:
+            accounts = [account for account in
+                        (program.account() for program in getattr(self, "programs", ()))
+                        if account]
+            if not accounts:
+                raise
+            said = str(error) if isinstance(error, AssertionError) \
+                else f"{type(error).__name__}: {error}"
+            raise AssertionError("\n".join([said, *accounts])) from error
+
+    # unittest's own steps, each run inside the account above.
+    def _callSetUp(self):
+        with self.telling_how_the_program_stands():
+            super()._callSetUp()
+
+    def _callTestMethod(self, method):
+        with self.telling_how_the_program_stands():
+            super()._callTestMethod(method)
+
+    @contextlib.contextmanager
+    def subTest(self, *args, **params):
+        with super().subTest(*args, **params), self.telling_how_the_program_stands():
+            yield
 
     def start_main(self, locale=RUSSIAN):
         program = self.start(locale)
@@ -708,6 +832,96 @@ def assert_centred(test, window):
     screen_width, screen_height = SCREEN
     test.assertLessEqual(abs(x - (screen_width - x - width)), 1, f"x {x} width {width}")
     test.assertLessEqual(abs(y - (screen_height - y - height)), 1, f"y {y} height {height}")
+
+
+def title_layout():
+    """openbox's title-bar layout, one letter a part ("NLIMC": icon, label, iconify,
+    maximise, close), from the configuration tests/x11/with-x starts it with."""
+    try:
+        with open("/etc/xdg/openbox/rc.xml", encoding="utf-8") as config:
+            match = re.search(r"<titleLayout>\s*([A-Z]+)\s*</titleLayout>", config.read())
+    except OSError:
+        match = None
+    return match.group(1) if match else "NLIMC"
+
+
+def title_button(window, letter):
+    """The screen point at the centre of the title-bar part `letter` of the window's frame.
+
+    openbox draws each part of the title bar as an X window of its own, a child of the
+    title window; those that the layout shows are mapped, left to right in its order."""
+    layout = title_layout()
+    if letter not in layout:
+        raise AssertionError(f"openbox's title layout {layout!r} has no {letter!r}")
+    top = window.frame_extents()[2]
+    line = re.compile(r"^(\s+)(0x[0-9a-f]+) .*?(\d+)x(\d+)\+(-?\d+)\+(-?\d+)"
+                      r"\s+\+(-?\d+)\+(-?\d+)\s*$")
+    nodes = []  # (depth, id, width, height, x, y, screen x, screen y)
+    for text in tool("xwininfo", "-tree", "-id", str(window.frame_id())).splitlines():
+        match = line.match(text)
+        if match:
+            nodes.append((len(match.group(1)), int(match.group(2), 16),
+                          *(int(part) for part in match.groups()[2:])))
+    outer = min(node[0] for node in nodes)
+    titles = []
+    for index, node in enumerate(nodes):
+        if node[0] != outer or node[5] + node[3] > top:
+            continue
+        parts = []
+        for child in nodes[index + 1:]:
+            if child[0] <= outer:
+                break
+            if child[0] == outer + (nodes[index + 1][0] - outer):
+                parts.append(child)
+        if parts:
+            titles.append((node[2], parts))
+    if not titles:
+        raise AssertionError(f"no title bar found in the frame of {window}")
+    _width, parts = max(titles)
+    shown = sorted((part for part in parts if Window(part[1]).exists()), key=lambda p: p[4])
+    if len(shown) != len(layout):
+        raise AssertionError(f"title bar of {window}: {len(shown)} parts shown for "
+                             f"the layout {layout!r}")
+    _depth, _id, width, height, _x, _y, screen_x, screen_y = shown[layout.index(letter)]
+    return screen_x + width // 2, screen_y + height // 2
+
+
+class MapWatch:
+    """The maps and unmaps of a window as the X server reports them (xev), from the
+    moment the watch stands: a short unmap is seen even when it is over before any
+    look at the window could catch it."""
+
+    MARK = "_TEST_WATCH_STARTED"
+
+    def __init__(self, window):
+        self.window = window
+        self.log = tempfile.TemporaryFile()
+        self.process = subprocess.Popen(
+            ["xev", "-id", str(window.id), "-event", "structure", "-event", "property"],
+            stdout=self.log, stderr=subprocess.DEVNULL, env=dict(os.environ, LC_ALL="C.UTF-8"))
+        # xev says nothing until an event comes: a property set on the window, again
+        # until xev reports it, shows that it is listening.
+        def listening():
+            tool("xprop", "-id", str(window.id), "-f", self.MARK, "8s", "-set", self.MARK, "1")
+            return self.MARK in self.text()
+        wait_until(listening, f"xev to watch {window}")
+
+    def text(self):
+        self.log.seek(0)
+        return self.log.read().decode("utf-8", "replace")
+
+    def events(self):
+        return [event for event in re.findall(r"^(\w+Notify) event", self.text(), re.M)
+                if event in ("MapNotify", "UnmapNotify")]
+
+    def unmapped_and_mapped_again(self):
+        events = self.events()
+        return "UnmapNotify" in events and "MapNotify" in events[events.index("UnmapNotify"):]
+
+    def close(self):
+        self.process.kill()
+        self.process.wait()
+        self.log.close()
 
 
 def title_bar_point(window):

@@ -14,6 +14,20 @@ BUTTONS = ["Расчет", "Автор", "Очистить"]
 LETTERS = ["\u0410", "\u0412", "\u0421"]  # Cyrillic А, В, С
 
 
+def related(accessible, relation_type):
+    """The objects in relations of this type, as (role, name, extents) to compare."""
+    found = []
+    for relation in accessible.getRelationSet():
+        if relation.getRelationType() == relation_type:
+            for index in range(relation.getNTargets()):
+                found.append(described(relation.getTarget(index)))
+    return found
+
+
+def described(accessible):
+    return desktop.role(accessible), accessible.name, desktop.extents(accessible)
+
+
 class ScreenReader(ProgramTest):
     def start_reader(self, locale=RUSSIAN):
         program = self.start(locale)
@@ -29,9 +43,9 @@ class ScreenReader(ProgramTest):
 
     def test_every_caption_of_the_main_window(self):
         _program, window = self.start_reader()
+        # The empty result lines have empty names, not their frame's title.
         self.assertEqual(sorted(label.name for label in find_all(window, "label")),
-                         sorted(["АХ2+ВХ+С=0", *LETTERS,
-                                 desktop.RESULTS_TITLE, desktop.RESULTS_TITLE]))
+                         sorted(["АХ2+ВХ+С=0", *LETTERS, "", ""]))
         self.assertEqual(sorted(button.name for button in find_all(window, "push button")),
                          sorted(BUTTONS))
 
@@ -46,6 +60,15 @@ class ScreenReader(ProgramTest):
         fields = [find_one(window, "text", letter) for letter in LETTERS]
         tops = [desktop.extents(field)[1] for field in fields]
         self.assertEqual(tops, sorted(set(tops)), "not three fields top to bottom")
+
+    def test_each_field_is_labelled_by_its_letter_alone(self):
+        _program, window = self.start_reader()
+        for letter in LETTERS:
+            with self.subTest(letter):
+                field = find_one(window, "text", letter)
+                label = find_one(window, "label", letter)
+                self.assertEqual(related(field, pyatspi.RELATION_LABELLED_BY), [described(label)])
+                self.assertEqual(related(label, pyatspi.RELATION_LABEL_FOR), [described(field)])
 
     def test_buttons_have_the_press_action(self):
         _program, window = self.start_reader()
