@@ -1,7 +1,6 @@
 #include "app/tool_window.h"
 
 #include <QtCore/QCoreApplication>
-#include <QtCore/QLibraryInfo>
 #include <QtCore/QTranslator>
 #include <QtGui/QFontDatabase>
 #include <QtGui/QGuiApplication>
@@ -159,10 +158,10 @@ void prepareToolkit()
     QCoreApplication::setApplicationName(u"Тровалин"_s);
     QApplication::setFont(layoutFont());
     // The toolkit's own texts (a field's context menu, the report's button) in
-    // Russian, as the program's are, whatever the user's locale. Without the
-    // translation they stay English.
+    // Russian, as the program's are, whatever the user's locale. The catalogue is
+    // built into the program; without it they would stay English.
     auto *translation = new QTranslator(qApp);
-    if (translation->load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    if (translation->load(u":/translations/qtbase_ru.qm"_s))
         QCoreApplication::installTranslator(translation);
     else
         delete translation;

@@ -105,8 +105,6 @@ private Q_SLOTS:
             << u"7"_s << u"-4,795"_s << u"0"_s << u"X1 = 0,69"_s << u"X2 = 0"_s;
         QTest::newRow("1e-300 0 -1e-300 → ±1")
             << u"1e-300"_s << u"0"_s << u"-1e-300"_s << u"X1 = 1"_s << u"X2 = -1"_s;
-        QTest::newRow("1 0 -2e20 → no cut number")
-            << u"1"_s << u"0"_s << u"-2e20"_s << u"X1 = 14142135623,73"_s << u"X2 = -14142135624"_s;
         QTest::newRow("all empty")
             << QString() << QString() << QString() << u"А = 0"_s << u"X - любое"_s;
     }

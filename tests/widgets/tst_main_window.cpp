@@ -4,7 +4,6 @@
 #include "scripted_toolkit.h"
 #include "solver/form1.h"
 
-#include <QtCore/QLibraryInfo>
 #include <QtCore/QTimer>
 #include <QtCore/QTranslator>
 #include <QtGui/QAccessible>
@@ -396,7 +395,7 @@ private Q_SLOTS:
         // Qt's Russian catalogue keeps the Latin "OK"; the report's button must be
         // the catalogue's, the same as every Russian Qt program shows.
         QTranslator russian;
-        QVERIFY(russian.load(u"qtbase_ru"_s, QLibraryInfo::path(QLibraryInfo::TranslationsPath)));
+        QVERIFY(russian.load(u":/translations/qtbase_ru.qm"_s));
         const QString expected = russian.translate("QPlatformTheme", "OK");
         QVERIFY(!expected.isEmpty());
         QCOMPARE(russian.translate("QPlatformTheme", "Cancel"), u"Отмена"_s);
