@@ -125,11 +125,13 @@ Decimal shortestDecimal(double value)
         d.negative = true;
         ++p;
     }
-    for (; *p != 'e'; ++p) {
-        if (*p != '.')
-            d.digits += *p;
-    }
-    ++p;
+    // "d.ddd" or "d" before the exponent
+    const char *mantissaEnd = std::find(p, static_cast<const char *>(result.ptr), 'e');
+    d.digits.reserve(static_cast<std::size_t>(mantissaEnd - p));
+    d.digits += *p;
+    if (mantissaEnd - p > 2)
+        d.digits.append(p + 2, mantissaEnd);
+    p = mantissaEnd + 1;
     if (*p == '+')
         ++p; // from_chars takes '-' only
     int exponent = 0;
@@ -168,8 +170,9 @@ bool roundDecimal(Decimal &d, int places)
 
 void appendAscii(std::u16string &text, std::string_view ascii)
 {
-    for (const char c : ascii)
-        text += static_cast<char16_t>(c);
+    const std::size_t start = text.size();
+    text.resize(start + ascii.size());
+    std::copy(ascii.begin(), ascii.end(), text.begin() + static_cast<std::ptrdiff_t>(start));
 }
 
 // A step of the calculation: a result that is not finite stops it there.
@@ -232,7 +235,12 @@ Decimal roundedDecimal(double value, const Decimal &shortest, double bound, int 
     Decimal d;
     if (roundTie(value, bound, places, d))
         return d;
-    d = shortest;
+    // Only the kept digits and the one that decides the rounding are copied.
+    const long long needed = std::clamp<long long>(shortest.pointPos + places + 1, 0,
+                                                   static_cast<long long>(shortest.digits.size()));
+    d.negative = shortest.negative;
+    d.digits.assign(shortest.digits, 0, static_cast<std::size_t>(needed));
+    d.pointPos = shortest.pointPos;
     roundDecimal(d, places);
     return d;
 }
@@ -263,26 +271,38 @@ std::u16string plainText(std::u16string_view prefix, const Decimal &d, char16_t 
 }
 
 // "-1,25E+20": one digit before the point. `d` is not zero.
+// Written in place at its final length: fitting a line writes several of these.
+void writeExponentText(std::u16string &text, std::u16string_view prefix, const Decimal &d,
+                       char16_t separator)
+{
+    const std::string_view digits = d.digits;
+    const long long exponent = d.pointPos - 1;
+    std::array<char, 24> exponentDigits{};
+    const char *exponentEnd = std::to_chars(exponentDigits.data(),
+                                            exponentDigits.data() + exponentDigits.size(),
+                                            exponent < 0 ? -exponent : exponent)
+                                  .ptr;
+    const auto exponentLength = static_cast<std::size_t>(exponentEnd - exponentDigits.data());
+    text.resize(prefix.size() + (d.negative ? 1 : 0) + digits.size() + (digits.size() > 1 ? 1 : 0)
+                + 2 + exponentLength);
+
+    char16_t *out = std::copy(prefix.begin(), prefix.end(), text.data());
+    if (d.negative)
+        *out++ = u'-';
+    *out++ = static_cast<char16_t>(digits[0]);
+    if (digits.size() > 1) {
+        *out++ = separator;
+        out = std::copy(digits.begin() + 1, digits.end(), out);
+    }
+    *out++ = u'E';
+    *out++ = exponent < 0 ? u'-' : u'+';
+    std::copy(std::as_const(exponentDigits).data(), exponentEnd, out);
+}
+
 std::u16string exponentText(std::u16string_view prefix, const Decimal &d, char16_t separator)
 {
     std::u16string text;
-    text.reserve(prefix.size() + d.digits.size() + 8);
-    text = prefix;
-    if (d.negative)
-        text += u'-';
-    const std::string_view digits = d.digits;
-    text += static_cast<char16_t>(digits[0]);
-    if (digits.size() > 1) {
-        text += separator;
-        appendAscii(text, digits.substr(1));
-    }
-    const long long exponent = d.pointPos - 1;
-    text += u'E';
-    text += exponent < 0 ? u'-' : u'+';
-    std::array<char, 24> buffer{};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       exponent < 0 ? -exponent : exponent);
-    appendAscii(text, std::string_view(buffer.data(), written.ptr));
+    writeExponentText(text, prefix, d, separator);
     return text;
 }
 
@@ -386,11 +406,11 @@ std::u16string numberText(std::u16string_view prefix, Root root, char16_t decima
     // Exponent form with fewer digits, each count rounded from the root itself. More digits
     // never make a text narrower; the next count to try is guessed from how much too wide
     // the last one was, so two or three tries are usual.
-    const auto withDigits = [&](long long digits) {
-        return exponentText(prefix,
-                            roundedDecimal(root.value, shortest, root.bound,
-                                           static_cast<int>(digits - shortest.pointPos)),
-                            decimalSeparator);
+    const auto writeWithDigits = [&](std::u16string &into, long long digits) {
+        writeExponentText(into, prefix,
+                          roundedDecimal(root.value, shortest, root.bound,
+                                         static_cast<int>(digits - shortest.pointPos)),
+                          decimalSeparator);
     };
     // One digit fewer for about every character's width too many.
     const auto guess = [&room](const std::u16string &tooWide, int width, long long digits) {
@@ -409,14 +429,16 @@ std::u16string numberText(std::u16string_view prefix, Root root, char16_t decima
         tooMany = static_cast<long long>(d.digits.size());
         next = guess(text, room.measure(text), tooMany);
     }
+    // The texts tried are written over one another: the two buffers swap roles.
     std::u16string best;
+    std::u16string candidate = std::move(text);
     while (tooMany - most > 1) {
         next = std::clamp(next, most + 1, tooMany - 1);
-        std::u16string candidate = withDigits(next);
+        writeWithDigits(candidate, next);
         const int width = room.measure(candidate);
         if (width <= room.width) {
             most = next;
-            best = std::move(candidate);
+            std::swap(best, candidate);
             next = most + 1;
         } else {
             tooMany = next;
@@ -424,7 +446,9 @@ std::u16string numberText(std::u16string_view prefix, Root root, char16_t decima
         }
     }
     // Not even one digit fits: the narrowest there is.
-    return most > 0 ? best : withDigits(1);
+    if (most == 0)
+        writeWithDigits(best, 1);
+    return best;
 }
 
 Answer solve(double a, double b, double c)
