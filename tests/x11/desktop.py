@@ -44,10 +44,6 @@ AUTHOR = (24, 120, 49, 17)
 CLEAR = (96, 120, 57, 17)
 CALCULATE = (168, 120, 49, 17)
 
-# What an empty result line reads as: nothing (Qt alone would name it after its frame,
-# "Корни уравнения").
-RESULTS_TITLE = ""
-
 
 # One calculation each: name (input → output), the coefficients as typed, the two
 # result lines in a Russian and in an English locale.
@@ -561,11 +557,6 @@ def field_text(field):
     return field.queryText().getText(0, -1)
 
 
-def label_text(label):
-    """What a result line shows; Qt announces an empty one by its frame's title."""
-    return "" if label.name == RESULTS_TITLE else label.name
-
-
 def press(button):
     """Presses a button by its Press action, as a screen reader does, and waits until the
     click has been delivered. Qt puts the button down at once and clicks it a moment
@@ -639,7 +630,7 @@ class MainWindow:
         return tuple(field_text(field) for field in self.fields())
 
     def results(self):
-        return tuple(label_text(line) for line in self.lines())
+        return tuple(line.name for line in self.lines())
 
     def wait_results(self, expected):
         expected = tuple(expected)
